@@ -1,0 +1,5 @@
+#include "request/request_driver.h"
+
+int main() {
+    return sonavel::runRequest();
+}

@@ -1,0 +1,44 @@
+#include "page/cells.h"
+
+#include "request/query_format.h"
+#include "text/environment.h"
+#include "text/numbers.h"
+#include "text/page_writer.h"
+
+namespace sonavel {
+
+void writeMuteCell(const std::string& muteCode, int32_t index, int32_t muted) {
+    const std::string href =
+        environmentText("SCRIPT_NAME") + indexQuery(muteCode, index, muted != 0 ? "000" : "001");
+    if (muted != 0)
+        PageWriter::write("        <td class=\"tdMute\"><a href=\"" + href +
+                              "\" title=\"unmute\"><img src=\"muted.png\" "
+                              "class=\"muted\"></a></td>",
+                          true);
+    else
+        PageWriter::write("        <td class=\"tdMute\"><a href=\"" + href +
+                              "\" title=\"mute\"><img src=\"unmuted.png\" "
+                              "class=\"unmuted\"></a></td>",
+                          true);
+}
+
+void writeVolumeCell(const std::string& volumeCode, int32_t index, int32_t volume) {
+    const std::string scriptName = environmentText("SCRIPT_NAME");
+    // The whole bar goes out in one write: a hundred steps would be three hundred calls.
+    std::string cell = "        <td class=\"tdVol\">";
+    cell.reserve(cell.size() + 100 * (scriptName.size() + 90));
+    for (int32_t step = 1; step <= 100; ++step) {
+        cell += "<a href=\"";
+        cell += scriptName;
+        cell += indexQuery(volumeCode, index, pad3(step));
+        cell += "\" title=\"";
+        cell += decimalText(int64_t{step});
+        cell += "%\"><img src=\"vol.png\" class=\"";
+        cell += volume < step ? "vol2" : "vol1";
+        cell += "\"></a>";
+    }
+    cell += " (Vol: " + decimalText(int64_t{volume}) + "%)</td>";
+    PageWriter::write(cell, true);
+}
+
+} // namespace sonavel

@@ -1,0 +1,49 @@
+#include "sound/sink_table.h"
+
+#include "sound/listing_fields.h"
+#include "text/html_escape.h"
+#include "text/page_writer.h"
+#include "text/text_ops.h"
+
+namespace sonavel {
+namespace {
+
+// Blocks past the table's capacity change no record, so a row never mixes two devices.
+SinkRecord* openRecord(SinkTable& table) {
+    if (table.count >= tableCapacity) return nullptr;
+    return &table.records[++table.count];
+}
+
+} // namespace
+
+void loadSinkTable(CommandPipe& pipe, int32_t debugLevel, SinkTable& table,
+                   int32_t& defaultSinkIndex) {
+    SinkRecord* current = nullptr;
+    start(pipe, "pacmd list-sinks");
+    while (!atEnd(pipe)) {
+        std::string line = trimAny(readLine(pipe), sinkListingTrim);
+        if (debugLevel > 0) PageWriter::write("<!-- " + htmlEscape(line) + " -->", true);
+        if (keyMatches(line, "* index:")) {
+            current = openRecord(table);
+            int32_t index = numberAfterKey(line, "* index:");
+            if (current) current->index = index;
+            defaultSinkIndex = index;
+        } else if (keyMatches(line, "index:")) {
+            current = openRecord(table);
+            if (current) current->index = numberAfterKey(line, "index:");
+        } else if (!current) {
+            continue;
+        } else if (keyMatches(line, "volume:")) {
+            current->volume = percentVolume(line);
+        } else if (keyMatches(line, "muted:")) {
+            current->muted = mutedFlag(line);
+        } else if (keyMatches(line, "alsa.card_name")) {
+            current->cardName = quotedValue(line, 16);
+        } else if (keyMatches(line, "alsa.long_card_name")) {
+            current->longCardName = quotedValue(line, 16);
+        }
+    }
+    close(pipe);
+}
+
+} // namespace sonavel

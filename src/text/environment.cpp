@@ -1,0 +1,16 @@
+#include "text/environment.h"
+
+#include <cstdlib>
+
+namespace sonavel {
+
+std::string environmentText(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+void exportVariable(const char* name, const std::string& value) {
+    setenv(name, value.c_str(), 1);
+}
+
+} // namespace sonavel

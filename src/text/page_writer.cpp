@@ -1,0 +1,51 @@
+#include "text/page_writer.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace sonavel {
+
+void preparePageOutput() {
+    // A browser that goes away closes our standard output; writes then fail with EPIPE
+    // instead of killing the run.
+    std::signal(SIGPIPE, SIG_IGN);
+    // A pipe or file opened later must never land on descriptors 0 to 2, or page output
+    // would go into it.
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+            if (opened != -1 && opened != fd) {
+                dup2(opened, fd);
+                close(opened);
+            }
+        }
+    }
+}
+
+void writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t done = ::write(fd, data, size);
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        data += done;
+        size -= static_cast<size_t>(done);
+    }
+}
+
+void PageWriter::write(const std::string& text, bool lineEnd) {
+    if (!lineEnd) {
+        writeAll(STDOUT_FILENO, text.data(), text.size());
+        return;
+    }
+    std::string line;
+    line.reserve(text.size() + 1);
+    line += text;
+    line += '\n';
+    writeAll(STDOUT_FILENO, line.data(), line.size());
+}
+
+} // namespace sonavel

@@ -1,0 +1,20 @@
+#pragma once
+// The only way output reaches the web server.
+
+#include <string>
+
+namespace sonavel {
+
+// Makes a closed or vanished reader of standard output harmless: the run goes on and exits 0.
+void preparePageOutput();
+
+namespace PageWriter {
+// Writes the text, then a line feed when lineEnd is set, in one write(2) call; short writes
+// and interruptions are retried; other failures are ignored.
+void write(const std::string& text, bool lineEnd);
+} // namespace PageWriter
+
+// Writes raw bytes to a descriptor until all are out or the descriptor fails.
+void writeAll(int fd, const char* data, size_t size);
+
+} // namespace sonavel
