@@ -1,0 +1,105 @@
+#include "sound/command_pipe.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
+#include <vector>
+
+using namespace sonavel;
+
+namespace {
+
+// Every line the reading pattern yields: start, read while not at end, close.
+std::vector<std::string> linesOf(const std::string& command) {
+    CommandPipe pipe;
+    std::vector<std::string> lines;
+    start(pipe, command);
+    while (!atEnd(pipe))
+        lines.push_back(readLine(pipe));
+    close(pipe);
+    EXPECT_TRUE(atEnd(pipe));
+    return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+} // namespace
+
+TEST(CommandPipe, EndOfOutputRules) {
+    struct Case {
+        const char* command;
+        Lines expected;
+    } cases[] = {
+        {"printf 'a\\nb\\n'", {"a", "b", ""}},
+        {"printf 'a\\nb'", {"a", "b"}},
+        {"true", {""}},
+        {"printf 'x\\r\\n'", {"x", ""}},
+        {"printf 'a\\rb\\n'", {"a\rb", ""}},
+        {"printf 'x\\r'", {"x"}},
+        {"printf 'x\\r\\r\\n'", {"x\r", ""}},
+        {"printf '\\n\\n'", {"", "", ""}},
+        {"printf 'a\\000b\\n'", {std::string("a\0b", 3), ""}},
+        {"nonexistent-command-for-test 2>/dev/null", {""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(linesOf(c.command), c.expected) << c.command;
+}
+
+TEST(CommandPipe, LongLinesComeWhole) {
+    Lines lines = linesOf("head -c 200000 /dev/zero | tr '\\0' x; printf '\\nend'");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], std::string(200000, 'x'));
+    EXPECT_EQ(lines[1], "end");
+}
+
+TEST(CommandPipe, ManyLinesAcrossReads) {
+    Lines lines = linesOf("seq 1 50000");
+    ASSERT_EQ(lines.size(), 50001u);
+    EXPECT_EQ(lines[0], "1");
+    EXPECT_EQ(lines[49999], "50000");
+    EXPECT_EQ(lines[50000], "");
+}
+
+TEST(CommandPipe, AtEndStaysAndReadGivesEmpty) {
+    CommandPipe pipe;
+    EXPECT_TRUE(atEnd(pipe));
+    close(pipe); // closing a closed pipe does nothing
+    start(pipe, "printf 'only'");
+    EXPECT_FALSE(atEnd(pipe));
+    EXPECT_EQ(readLine(pipe), "only");
+    EXPECT_TRUE(atEnd(pipe));
+    EXPECT_EQ(readLine(pipe), "");
+    EXPECT_EQ(readLine(pipe), "");
+    close(pipe);
+    // The same pipe starts again after close.
+    start(pipe, "printf 'again\\n'");
+    EXPECT_EQ(readLine(pipe), "again");
+    EXPECT_FALSE(atEnd(pipe));
+    close(pipe);
+}
+
+TEST(CommandPipe, RunAndDrainWaitsForTheCommand) {
+    char dir[] = "/tmp/pipe-test-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string marker = std::string(dir) + "/done";
+    CommandPipe pipe;
+    runAndDrain(pipe, "seq 1 100000; sleep 0.2; touch " + marker);
+    EXPECT_EQ(access(marker.c_str(), F_OK), 0);
+    EXPECT_TRUE(atEnd(pipe));
+    unlink(marker.c_str());
+    rmdir(dir);
+}
+
+TEST(CommandPipe, ChildGetsDefaultSigpipe) {
+    // The panel ignores SIGPIPE; a command writing into a closed pipe must still die of it
+    // rather than spin on EPIPE.
+    signal(SIGPIPE, SIG_IGN);
+    Lines lines = linesOf("yes | head -n 2");
+    EXPECT_EQ(lines, (Lines{"y", "y", ""}));
+}
+
+TEST(CommandPipe, CommandSeesTheEnvironment) {
+    setenv("SONAVEL_PIPE_TEST", "seen", 1);
+    EXPECT_EQ(linesOf("printf %s \"$SONAVEL_PIPE_TEST\""), Lines{"seen"});
+}
