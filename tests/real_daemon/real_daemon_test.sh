@@ -42,6 +42,7 @@ done
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/sonavel-real-daemon.XXXXXX")
 extra_stream_pid=
+# shellcheck source=scripts/demo-sound-server
 source "$repo/scripts/demo-sound-server"
 stop_everything() {
     if [[ -n $extra_stream_pid ]]; then
