@@ -23,15 +23,17 @@ void writeMuteCell(const std::string& muteCode, int32_t index, int32_t muted) {
 }
 
 void writeVolumeCell(const std::string& volumeCode, int32_t index, int32_t volume) {
-    const std::string scriptName = environmentText("SCRIPT_NAME");
+    // The link of every step is the same but for the step's digits: build its two halves once.
+    const std::string linkStart =
+        "<a href=\"" + environmentText("SCRIPT_NAME") + volumeCode + pad3(index);
+    const std::string linkEnd = indexSuffix(index) + "\" title=\"";
     // The whole bar goes out in one write: a hundred steps would be three hundred calls.
     std::string cell = "        <td class=\"tdVol\">";
-    cell.reserve(cell.size() + 100 * (scriptName.size() + 90));
+    cell.reserve(cell.size() + 100 * (linkStart.size() + linkEnd.size() + 50) + 32);
     for (int32_t step = 1; step <= 100; ++step) {
-        cell += "<a href=\"";
-        cell += scriptName;
-        cell += indexQuery(volumeCode, index, pad3(step));
-        cell += "\" title=\"";
+        cell += linkStart;
+        cell += pad3(step);
+        cell += linkEnd;
         cell += decimalText(int64_t{step});
         cell += "%\"><img src=\"vol.png\" class=\"";
         cell += volume < step ? "vol2" : "vol1";

@@ -23,7 +23,11 @@ std::string tabQuery(int32_t view) {
 }
 
 std::string indexQuery(const std::string& code, int32_t index, const std::string& tail) {
-    return code + pad3(index) + tail + misfit("&id=", index, 999);
+    return code + pad3(index) + tail + indexSuffix(index);
+}
+
+std::string indexSuffix(int32_t index) {
+    return misfit("&id=", index, 999);
 }
 
 std::string moveQuery(int32_t client, int32_t sink) {

@@ -11,8 +11,11 @@ namespace sonavel {
 // "?TAB" + the view in three digits + "000".
 std::string tabQuery(int32_t view);
 
-// code + the index in three digits + tail, then "&id=" + index when it does not fit.
+// code + the index in three digits + tail, then indexSuffix(index).
 std::string indexQuery(const std::string& code, int32_t index, const std::string& tail);
+
+// "&id=" + index when the index does not fit three digits, else empty text.
+std::string indexSuffix(int32_t index);
 
 // "?MOV" + client and sink in three digits each, with "&id=" / "&to=" for misfits.
 std::string moveQuery(int32_t client, int32_t sink);

@@ -2,6 +2,7 @@
 
 #include "text/text_ops.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -74,9 +75,10 @@ int32_t toInt(double x) {
 }
 
 std::string decimalText(int64_t n) {
-    char buf[32];
-    int len = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(n));
-    return std::string(buf, static_cast<size_t>(len));
+    // Same digits as "%lld", without the cost of printf on the page's hot path.
+    char buf[24];
+    auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    return std::string(buf, end);
 }
 
 std::string decimalText(double x) {
