@@ -1,0 +1,231 @@
+#!/usr/bin/env bash
+# scripts/serve as a newcomer uses it: start it with a demo sound server, use
+# the panel over HTTP, stop it with a signal, and find nothing of it left.
+#
+#   bash tests/serve/serve_test.sh path/to/build/sonavel     (from the repository root)
+set -uo pipefail
+
+if [[ $# -ne 1 || ! -x $1 ]]; then
+    echo "usage: $0 path/to/build/sonavel" >&2
+    exit 2
+fi
+build_dir=$(cd "$(dirname "$1")" && pwd -P)
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)
+
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); }
+fail() {
+    failed=$((failed + 1))
+    printf 'FAIL: %s\n' "$*"
+}
+check() {
+    local name=$1
+    shift
+    if "$@"; then pass; else fail "$name"; fi
+}
+finish() {
+    printf '%d passed, %d failed\n' "$passed" "$failed"
+    [[ $failed -eq 0 ]]
+    exit
+}
+
+for tool in curl python3 lighttpd pulseaudio pacmd pactl pacat; do
+    if ! PATH=$PATH:/usr/sbin:/sbin command -v "$tool" >/dev/null; then
+        fail "$tool is not installed (scripts/test-packages.txt lists the packages)"
+        finish
+    fi
+done
+if [[ ! -f $build_dir/CMakeCache.txt ]]; then
+    fail "$build_dir is no CMake build directory"
+    finish
+fi
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/sonavel-serve-test.XXXXXX")
+serve_pid=
+# Stops a serve that a check found misbehaving, so that it leaves nothing either.
+kill_serve() {
+    [[ -n $serve_pid ]] || return 0
+    kill -TERM "$serve_pid" 2>/dev/null
+    for ((i = 0; i < 200; i++)); do
+        kill -0 "$serve_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$serve_pid" 2>/dev/null
+    wait "$serve_pid" 2>/dev/null
+    serve_pid=
+}
+trap 'kill_serve; rm -rf "$tmp"' EXIT
+trap 'exit 1' INT TERM HUP
+
+free_port() {
+    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# "pid starttime comm" for serve and every process below it; the start time
+# tells a process from a later one that got the same pid.
+descendants() {
+    ps -e -o pid=,ppid= | python3 -c '
+import sys
+kids = {}
+for line in sys.stdin:
+    pid, ppid = line.split()
+    kids.setdefault(ppid, []).append(pid)
+todo, seen = [sys.argv[1]], []
+while todo:
+    p = todo.pop()
+    seen.append(p)
+    todo += kids.get(p, [])
+for p in seen:
+    try:
+        stat = open("/proc/%s/stat" % p).read()
+    except OSError:
+        continue
+    fields = stat[stat.rindex(")") + 2:].split()
+    comm = stat[stat.index("(") + 1:stat.rindex(")")]
+    if fields[0] != "Z":
+        print(p, fields[19], comm)
+' "$1"
+}
+# Prints the recorded processes that still run (zombies do not).
+still_running() {
+    local pid start comm line rest now
+    while read -r pid start comm; do
+        line=$(cat "/proc/$pid/stat" 2>/dev/null) || continue
+        rest=${line##*) }
+        read -r -a fields <<<"$rest"
+        now=${fields[19]}
+        [[ ${fields[0]} != Z && $now == "$start" ]] && printf '%s(%s) ' "$comm" "$pid"
+    done <"$1"
+}
+
+base=
+get() { curl -sS --max-time 20 "$@"; }
+
+# start_serve NAME JOBCONTROL: starts scripts/serve --demo on a free port and
+# waits (bounded) for the panel to answer. With job control serve gets a
+# process group of its own, as in a terminal; without, bash starts it with
+# SIGINT ignored, as any script's background job is.
+start_serve() {
+    local name=$1 jobs=$2 i
+    port=$(free_port)
+    base=http://127.0.0.1:$port
+    out=$tmp/$name.out
+    [[ $jobs == yes ]] && set -m
+    "$repo/scripts/serve" --demo --port "$port" --dir "$tmp/stage-$name" --build-dir "$build_dir" \
+        </dev/null >"$out" 2>&1 &
+    serve_pid=$!
+    set +m
+    for ((i = 0; i < 600; i++)); do
+        kill -0 "$serve_pid" 2>/dev/null || break
+        grep -q 'Sonavel is at' "$out" && get -o /dev/null "$base/sonavel/sonavel" 2>/dev/null && return 0
+        sleep 0.2
+    done
+    fail "$name: serve did not come up; its output:"
+    sed 's/^/    /' "$out"
+    kill_serve
+    return 1
+}
+
+# stop_serve NAME SIGNAL TARGET: sends SIGNAL to serve's pid or its process
+# group, then checks that serve exits and leaves no process, port or file.
+stop_serve() {
+    local name=$1 sig=$2 target=$3 i status demo_home left
+    demo_home=$(sed -n 's/.*demo sound server running: HOME=\([^ ]*\).*/\1/p' "$out" | head -n 1)
+    descendants "$serve_pid" >"$tmp/$name.procs"
+    check "$name: lighttpd, pulseaudio and two pacat run under serve" \
+        test "$(awk '$3 == "lighttpd" || $3 == "pulseaudio"' "$tmp/$name.procs" | wc -l)" -eq 2 -a \
+        "$(awk '$3 == "pacat"' "$tmp/$name.procs" | wc -l)" -eq 2
+    if [[ $target == group ]]; then kill "-$sig" -- "-$serve_pid"; else kill "-$sig" "$serve_pid"; fi
+    for ((i = 0; i < 300; i++)); do
+        kill -0 "$serve_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$serve_pid" 2>/dev/null; then
+        fail "$name: serve still runs 30 s after SIG$sig"
+        kill_serve
+        return
+    fi
+    wait "$serve_pid"
+    status=$?
+    serve_pid=
+    check "$name: serve exits 0 after SIG$sig (got $status)" test "$status" -eq 0
+    left=$(still_running "$tmp/$name.procs")
+    check "$name: no process of serve is left after SIG$sig: $left" test -z "$left"
+    check "$name: nothing answers on the port after SIG$sig" \
+        bash -c "! (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null"
+    check "$name: the demo's temporary directory is gone" test -n "$demo_home" -a ! -e "$demo_home"
+}
+
+# The row of the page's table that holds TEXT, then the first link in it that
+# matches PATTERN (a regular expression).
+link_in_row() {
+    python3 -c '
+import re, sys
+page, text, pattern = sys.stdin.read(), sys.argv[1], sys.argv[2]
+for row in re.findall(r"<tr>.*?</tr>", page, re.S):
+    if text in row:
+        m = re.search(r"href=\"([^\"]*" + pattern + r")\"", row)
+        print(m.group(1) if m else "")
+        break
+' "$1" "$2"
+}
+
+# ---------------------------------------------------------------- a full session
+if start_serve session yes; then
+    check "serve prints the panel's URL" grep -q "http://127.0.0.1:$port/sonavel/sonavel" "$out"
+    demo_home=$(sed -n 's/.*demo sound server running: HOME=\([^ ]*\).*/\1/p' "$out" | head -n 1)
+    pa() { env -i HOME="$demo_home" PATH=/usr/bin:/bin pactl "$@"; }
+
+    sinks=$(get "$base/sonavel/sonavel?TAB002000")
+    for card in "Demo Speakers" "Demo Headphones"; do
+        check "the sinks view lists the card $card" grep -qF ">$card" <<<"$sinks"
+    done
+    streams=$(get "$base/sonavel/sonavel")
+    for app in "Demo Radio" "Demo Game"; do
+        check "the streams view lists the application $app" grep -qF ">$app<" <<<"$streams"
+    done
+    check "the root URL leads to the panel" grep -qF ">Demo Radio<" <<<"$(get -L "$base/")"
+
+    # Every file the pages name, as the browser resolves it against the page's URL.
+    files=$(cat <<<"$sinks$streams" | grep -oE '(src|href)="[^"?/]+\.(png|css)"' |
+        sed -E 's/^[a-z]+="//; s/"$//' | sort -u)
+    check "the pages name style.css and some images" \
+        bash -c "grep -qx style.css <<<'$files' && grep -q '\.png$' <<<'$files'"
+    for f in $files; do
+        case $f in *.css) want=text/css ;; *) want=image/png ;; esac
+        got=$(get -o /dev/null -w '%{http_code} %{content_type}' "$base/sonavel/$f")
+        check "$f is served: 200 $want (got $got)" test "${got%%;*}" == "200 $want"
+    done
+    check "the settings file is not served" \
+        test "$(get -o /dev/null -w '%{http_code}' "$base/sonavel/sonavel.cfg")" == 403
+
+    # Follow the page's own mute link for Demo Speakers.
+    mute=$(link_in_row "Demo Speakers" '\?SMT[0-9]{3}001' <<<"$sinks")
+    check "the sinks view links to muting Demo Speakers" test -n "$mute"
+    if [[ -n $mute ]]; then
+        after=$(get "$base$mute")
+        unmute=$(link_in_row "Demo Speakers" '\?SMT[0-9]{3}000' <<<"$after")
+        check "after following $mute the page offers to unmute Demo Speakers" test -n "$unmute"
+        check "the sound server has Demo Speakers muted" \
+            grep -q 'Mute: yes' <<<"$(pa get-sink-mute demo_speakers)"
+        # A page elsewhere embedding the unmute link: lighttpd passes the
+        # browser's Sec-Fetch-Site header on, and the panel runs nothing.
+        get -o /dev/null -H 'Sec-Fetch-Site: cross-site' "$base$unmute"
+        check "a cross-site unmute link leaves Demo Speakers muted" \
+            grep -q 'Mute: yes' <<<"$(pa get-sink-mute demo_speakers)"
+        get -o /dev/null -H 'Sec-Fetch-Site: same-origin' "$base$unmute"
+        check "the same link from the panel itself unmutes it" \
+            grep -q 'Mute: no' <<<"$(pa get-sink-mute demo_speakers)"
+    fi
+    stop_serve session INT group
+fi
+
+# ---------------------------------------------------------------- other ways to stop it
+# kill -INT from a script whose background jobs ignore SIGINT, and SIGTERM.
+for way in "script-int INT" "term TERM"; do
+    read -r name sig <<<"$way"
+    start_serve "$name" no && stop_serve "$name" "$sig" pid
+done
+
+finish
