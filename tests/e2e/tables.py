@@ -130,6 +130,60 @@ def hostile_check(binary):
     return problems
 
 
+HREF = re.compile(r'href="/sonavel/sonavel\?([^"]*)"')
+STREAMS = {1234, 7, 8}
+DEVICES = {3, 1000}
+VOLUMES = {p * 65535 // 100 for p in range(1, 101)}
+
+
+def expected_target(action):
+    """Whether an action names only objects of the listing, with a volume of the bar."""
+    words = action.split()
+    name, numbers = words[0], [int(w) for w in words[1:]]
+    if name == "set-sink-input-mute":
+        return numbers[0] in STREAMS
+    if name == "set-sink-input-volume":
+        return numbers[0] in STREAMS and numbers[1] in VOLUMES
+    if name == "set-sink-mute":
+        return numbers[0] in DEVICES
+    if name == "set-sink-volume":
+        return numbers[0] in DEVICES and numbers[1] in VOLUMES
+    if name == "move-sink-input":
+        return numbers[0] in STREAMS and numbers[1] in DEVICES
+    if name == "set-default-sink":
+        return numbers[0] in DEVICES
+    return False
+
+
+def links_check(binary):
+    """Every link the pages write acts on the very object of its row, wide indexes included."""
+    listing = {"sinks": "listings/two-sinks.txt", "inputs": "listings/three-streams.txt"}
+    queries = set()
+    for page in ["", "TAB002000"] + [f"CFG{n:06d}" for n in STREAMS]:
+        output = harness.run_panel(binary, query=page, **listing).output.decode()
+        for query in HREF.findall(output.replace("&amp;", "&")):
+            step = re.match(r"(?i)(VOL|SVL)...(\d{3})", query)
+            if not step or step.group(2) in ("001", "050", "100"):
+                queries.add(query)
+    problems = []
+    for query in sorted(queries):
+        run = harness.run_panel(binary, query=query, **listing)
+        actions = [c.line for c in run.calls if c.line not in ("list-sinks", "list-sink-inputs",
+                                                               "stat")]
+        code = query[:3]
+        if code in ("TAB", "CFG"):
+            if actions:
+                problems.append(f"{query}: ran {actions}")
+            selected = RELOAD.findall(run.output.decode())
+            if code == "CFG" and selected != ["?" + query]:
+                problems.append(f"{query}: page reloads with {selected}")
+        elif len(actions) != 1 or not expected_target(actions[0]):
+            problems.append(f"{query}: ran {actions}")
+    if len(queries) < 20:
+        problems.append(f"only {len(queries)} links found")
+    return problems
+
+
 def checks():
     for query, action, view, *rest in rows("commands.tsv"):
         reload_query = rest[0] if rest else ""
@@ -139,3 +193,4 @@ def checks():
     for name, content, home, echo in rows("settings.tsv"):
         yield f"settings {name}", settings_check(content, home, echo)
     yield "hostile queries reach no command line", hostile_check
+    yield "every written link acts on its own row's object", links_check
