@@ -6,7 +6,7 @@ Colours are chosen to read on the light and on the dark theme alike.
 """
 
 from raster import (Canvas, arc, capsule, circle, ellipse, grow, linear_gradient,
-                    polygon, rgba, round_rect, subtract, union)
+                    polygon, rgba, round_rect, subtract)
 
 BLUE = "#3d7fe6"        # the accent: reads on white and on the dark card
 SLATE = "#7b8594"
@@ -99,6 +99,3 @@ IMAGES = {
     "sndcard.png": sndcard,
     "noicon.png": noicon,
 }
-
-# Quiet a linter about names only some drawings use.
-_ = union
