@@ -14,24 +14,8 @@ fi
 binary=$(cd "$(dirname "$1")" && pwd -P)/$(basename "$1")
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); }
-fail() {
-    failed=$((failed + 1))
-    printf 'FAIL: %s\n' "$*"
-}
-# check NAME COMMAND...: passes when COMMAND succeeds.
-check() {
-    local name=$1
-    shift
-    if "$@"; then pass; else fail "$name"; fi
-}
-finish() {
-    printf '%d passed, %d failed\n' "$passed" "$failed"
-    [[ $failed -eq 0 ]]
-    exit
-}
+# shellcheck source=../lib/checks.sh
+source "$repo/tests/lib/checks.sh"
 
 for tool in pulseaudio pacmd pactl pacat python3; do
     if ! command -v "$tool" >/dev/null; then

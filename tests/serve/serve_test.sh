@@ -12,23 +12,8 @@ fi
 build_dir=$(cd "$(dirname "$1")" && pwd -P)
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); }
-fail() {
-    failed=$((failed + 1))
-    printf 'FAIL: %s\n' "$*"
-}
-check() {
-    local name=$1
-    shift
-    if "$@"; then pass; else fail "$name"; fi
-}
-finish() {
-    printf '%d passed, %d failed\n' "$passed" "$failed"
-    [[ $failed -eq 0 ]]
-    exit
-}
+# shellcheck source=../lib/checks.sh
+source "$repo/tests/lib/checks.sh"
 
 for tool in curl python3 lighttpd pulseaudio pacmd pactl pacat; do
     if ! PATH=$PATH:/usr/sbin:/sbin command -v "$tool" >/dev/null; then

@@ -7,17 +7,8 @@ set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 script=$root/scripts/link-app-icons
 
-passed=0 failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAIL: $what" >&2
-  fi
-}
+# shellcheck source=../lib/checks.sh
+source "$(dirname "$0")/../lib/checks.sh"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -166,5 +157,4 @@ check "no directory given: fails" [ $? -ne 0 ]
 sh "$script" "$tmp/missing" >/dev/null 2>&1
 check "a missing directory: fails" [ $? -ne 0 ]
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

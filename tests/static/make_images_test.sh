@@ -7,17 +7,8 @@ set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 make_images=$root/scripts/make-images
 
-passed=0 failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAIL: $what" >&2
-  fi
-}
+# shellcheck source=../lib/checks.sh
+source "$(dirname "$0")/../lib/checks.sh"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -44,5 +35,4 @@ a damaged file|printf 'x' | dd of=muted.png bs=1 seek=40 conv=notrunc 2>/dev/nul
 a missing file|rm muted.png
 EOF2
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish
