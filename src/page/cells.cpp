@@ -34,12 +34,12 @@ void writeVolumeCell(const std::string& volumeCode, int32_t index, int32_t volum
         cell += linkStart;
         cell += pad3(step);
         cell += linkEnd;
-        cell += decimalText(int64_t{step});
+        cell += decimalText(step);
         cell += "%\"><img src=\"vol.png\" class=\"";
         cell += volume < step ? "vol2" : "vol1";
         cell += "\"></a>";
     }
-    cell += " (Vol: " + decimalText(int64_t{volume}) + "%)</td>";
+    cell += " (Vol: " + decimalText(volume) + "%)</td>";
     PageWriter::write(cell, true);
 }
 

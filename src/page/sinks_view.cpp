@@ -12,8 +12,7 @@ namespace {
 
 void writeDeviceCell(const SinkRecord& sink, bool isDefault) {
     const std::string icon = "<img src=\"sndcard.png\" class=\"CardIcon\" title=\"[" +
-                             decimalText(int64_t{sink.index}) + "] " +
-                             htmlEscape(sink.longCardName) + "\">";
+                             decimalText(sink.index) + "] " + htmlEscape(sink.longCardName) + "\">";
     if (isDefault) {
         PageWriter::write("        <td class=\"tdDefSink\">" + icon + htmlEscape(sink.cardName) +
                               " (default)</td>",

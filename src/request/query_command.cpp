@@ -20,10 +20,6 @@ QueryFields readFields(const std::string& query) {
     return f;
 }
 
-std::string number(int64_t n) {
-    return decimalText(n);
-}
-
 // A page elsewhere can embed an action link as an image; browsers mark such requests.
 bool crossSiteRequest() {
     return environmentText("HTTP_SEC_FETCH_SITE") == "cross-site";
@@ -50,29 +46,30 @@ void applyQueryCommand(RequestState& state) {
 
     if (code == "MUT") {
         state.viewTab = 1;
-        runAction(state, "pacmd set-sink-input-mute " + number(f.objectIndex) + muteValue);
+        runAction(state, "pacmd set-sink-input-mute " + decimalText(f.objectIndex) + muteValue);
     } else if (code == "VOL") {
         state.viewTab = 1;
-        runAction(state, "pacmd set-sink-input-volume " + number(f.objectIndex) + " " +
-                             number(toolVolume(f.secondField)));
+        runAction(state, "pacmd set-sink-input-volume " + decimalText(f.objectIndex) + " " +
+                             decimalText(toolVolume(f.secondField)));
     } else if (code == "SMT") {
         state.viewTab = 2;
-        runAction(state, "pacmd set-sink-mute " + number(f.objectIndex) + muteValue);
+        runAction(state, "pacmd set-sink-mute " + decimalText(f.objectIndex) + muteValue);
     } else if (code == "SVL") {
         state.viewTab = 2;
-        runAction(state, "pacmd set-sink-volume " + number(f.objectIndex) + " " +
-                             number(toolVolume(f.secondField)));
+        runAction(state, "pacmd set-sink-volume " + decimalText(f.objectIndex) + " " +
+                             decimalText(toolVolume(f.secondField)));
     } else if (code == "MOV") {
         state.viewTab = 1;
         int32_t target = f.secondField;
         suffixNumber(query, "&to=", target);
-        runAction(state, "pacmd move-sink-input " + number(f.objectIndex) + " " + number(target));
+        runAction(state, "pacmd move-sink-input " + decimalText(f.objectIndex) + " " +
+                             decimalText(target));
     } else if (code == "TAB") {
         int32_t view = queryField(query, 4, 3);
         if (view >= 1 && view <= 3) state.viewTab = view;
     } else if (code == "SDS") {
         state.viewTab = 2;
-        runAction(state, "pacmd set-default-sink " + number(f.objectIndex));
+        runAction(state, "pacmd set-default-sink " + decimalText(f.objectIndex));
     } else if (code == "CFG") {
         state.viewTab = 1;
         state.selectedClient = queryField(query, 4, 6);

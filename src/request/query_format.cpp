@@ -9,7 +9,7 @@ namespace {
 constexpr size_t fixedLength = 9;
 
 std::string misfit(const std::string& name, int32_t value, int32_t widest) {
-    return (value < 0 || value > widest) ? name + decimalText(int64_t{value}) : std::string();
+    return (value < 0 || value > widest) ? name + decimalText(value) : std::string();
 }
 
 bool isDigit(char c) {

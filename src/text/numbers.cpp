@@ -88,11 +88,11 @@ std::string decimalText(double x) {
 }
 
 std::string pad3(int32_t n) {
-    return rightText("000" + decimalText(int64_t{n}), 3);
+    return rightText("000" + decimalText(n), 3);
 }
 
 std::string pad6(int32_t n) {
-    return rightText("000000" + decimalText(int64_t{n}), 6);
+    return rightText("000000" + decimalText(n), 6);
 }
 
 } // namespace sonavel

@@ -15,6 +15,9 @@ int32_t toInt(double x);
 
 // Decimal form: "%d" for integers, "%.16g" for doubles.
 std::string decimalText(int64_t n);
+inline std::string decimalText(int32_t n) {
+    return decimalText(int64_t{n});
+}
 std::string decimalText(double x);
 
 // The last three (six) bytes of "000" ("000000") followed by decimalText(n).
