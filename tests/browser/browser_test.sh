@@ -1,0 +1,244 @@
+#!/usr/bin/env bash
+# The panel in a real browser: scripts/serve --demo on a free port, Debian's
+# Chromium driven by panel.mjs (playwright-core from package-lock.json, no
+# browser download), an image on another site that aims at an action link,
+# and nothing of serve, the browser or the other site left afterwards.
+#
+#   bash tests/browser/browser_test.sh path/to/build/sonavel     (from the repository root)
+#
+# Screenshots are kept in a directory whose path it prints.
+set -uo pipefail
+
+if [[ $# -ne 1 || ! -x $1 ]]; then
+    echo "usage: $0 path/to/build/sonavel" >&2
+    exit 2
+fi
+build_dir=$(cd "$(dirname "$1")" && pwd -P)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd -P)
+repo=$(cd "$here/../.." && pwd -P)
+
+# shellcheck source=../lib/checks.sh
+source "$repo/tests/lib/checks.sh"
+
+for tool in curl python3 node npm chromium lighttpd pulseaudio pactl pacat; do
+    if ! PATH=$PATH:/usr/sbin:/sbin command -v "$tool" >/dev/null; then
+        fail "$tool is not installed (scripts/test-packages.txt lists the packages)"
+        finish
+    fi
+done
+chromium=$(command -v chromium)
+if [[ ! -f $build_dir/CMakeCache.txt ]]; then
+    fail "$build_dir is no CMake build directory"
+    finish
+fi
+
+# playwright-core only: it drives the browser it is given and downloads none.
+if [[ ! -f $here/node_modules/playwright-core/package.json ]]; then
+    if ! (cd "$here" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 timeout 180 \
+        npm ci --no-audit --no-fund --loglevel=error </dev/null >&2); then
+        fail "npm ci in $here failed"
+        finish
+    fi
+fi
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/sonavel-browser-test.XXXXXX")
+shots=$(mktemp -d "${TMPDIR:-/tmp}/sonavel-browser-shots.XXXXXX")
+# Every process of the browser inherits this in its environment.
+mark=$(basename "$tmp")
+serve_pid= site_pid= node_pid=
+
+# stop PID: SIGTERM, a bounded wait, then SIGKILL.
+stop() {
+    local pid=$1 i
+    [[ -n $pid ]] || return 0
+    kill -TERM "$pid" 2>/dev/null
+    for ((i = 0; i < 100; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+# Stops node and kills whatever is left of its browser, by pid: what it
+# recorded, what runs below it now, and what carries the browser's mark.
+stop_browser() {
+    {
+        [[ -f $tmp/browser.procs ]] && cat "$tmp/browser.procs"
+        descendants "$node_pid" "$mark"
+    } >"$tmp/browser.all"
+    stop "$node_pid"
+    node_pid=
+    local pid start comm
+    while read -r pid start comm; do
+        [[ -n $(still_running <(echo "$pid $start $comm")) ]] && kill -KILL "$pid" 2>/dev/null
+    done <"$tmp/browser.all"
+    wait_gone "$tmp/browser.all"
+}
+cleanup() {
+    stop_browser
+    stop "$serve_pid"
+    stop "$site_pid"
+    rm -rf "$tmp"
+    rmdir "$shots" 2>/dev/null
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+free_port() {
+    python3 -c 'import socket, sys; s = socket.socket(); s.bind((sys.argv[1], 0)); print(s.getsockname()[1])' "$1"
+}
+
+# "pid starttime comm" for PID and every process below it, and with MARK
+# also for the processes whose environment has SONAVEL_MARK=MARK and those
+# below them. The start time tells a process from a later one that got the
+# same pid.
+descendants() {
+    ps -e -o pid=,ppid= | python3 -c '
+import sys
+root, mark = sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else ""
+kids, todo = {}, [root] if root else []
+for line in sys.stdin:
+    pid, ppid = line.split()
+    kids.setdefault(ppid, []).append(pid)
+    if mark:
+        try:
+            if ("\0SONAVEL_MARK=%s\0" % mark).encode() in b"\0" + open("/proc/%s/environ" % pid, "rb").read():
+                todo.append(pid)
+        except OSError:
+            pass
+seen = set()
+while todo:
+    p = todo.pop()
+    if p in seen:
+        continue
+    seen.add(p)
+    todo += kids.get(p, [])
+for p in seen:
+    try:
+        stat = open("/proc/%s/stat" % p).read()
+    except OSError:
+        continue
+    fields = stat[stat.rindex(")") + 2:].split()
+    comm = stat[stat.index("(") + 1:stat.rindex(")")]
+    if fields[0] != "Z":
+        print(p, fields[19], comm)
+' "$@"
+}
+# Prints the recorded processes that still run (zombies do not).
+still_running() {
+    local pid start comm line rest now
+    while read -r pid start comm; do
+        line=$(cat "/proc/$pid/stat" 2>/dev/null) || continue
+        rest=${line##*) }
+        read -r -a fields <<<"$rest"
+        now=${fields[19]}
+        [[ ${fields[0]} != Z && $now == "$start" ]] && printf '%s(%s) ' "$comm" "$pid"
+    done <"$1"
+}
+# wait_gone FILE: waits (bounded) until none of the recorded processes runs.
+wait_gone() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [[ -z $(still_running "$1") ]] && return 0
+        sleep 0.1
+    done
+}
+
+get() { curl -sS --max-time 20 "$@"; }
+
+# ---------------------------------------------------------------- serve, and another site
+
+port=$(free_port 127.0.0.1)
+panel=http://127.0.0.1:$port/sonavel/sonavel
+out=$tmp/serve.out
+# Job control: serve gets a process group of its own, as in a terminal.
+set -m
+"$repo/scripts/serve" --demo --port "$port" --dir "$tmp/stage" --build-dir "$build_dir" \
+    </dev/null >"$out" 2>&1 &
+serve_pid=$!
+set +m
+up=no
+for ((i = 0; i < 600; i++)); do
+    kill -0 "$serve_pid" 2>/dev/null || break
+    grep -q 'Sonavel is at' "$out" && get -o /dev/null "$panel" 2>/dev/null && up=yes && break
+    sleep 0.2
+done
+if [[ $up != yes ]]; then
+    fail "serve did not come up; its output:"
+    sed 's/^/    /' "$out"
+    finish
+fi
+demo_home=$(sed -n 's/.*demo sound server running: HOME=\([^ ]*\).*/\1/p' "$out" | head -n 1)
+check "serve names the demo sound server's HOME" test -n "$demo_home" -a -d "$demo_home"
+
+# Another site: another loopback address, so that the browser deems it
+# cross-site (another port of 127.0.0.1 would be the same site).
+mkdir "$tmp/site"
+site_port=$(free_port 127.0.0.2)
+site=http://127.0.0.2:$site_port/
+python3 -m http.server --bind 127.0.0.2 --directory "$tmp/site" "$site_port" \
+    </dev/null >"$tmp/site.log" 2>&1 &
+site_pid=$!
+for ((i = 0; i < 100; i++)); do
+    get -o /dev/null "$site" 2>/dev/null && break
+    sleep 0.1
+done
+check "the other site answers at $site" get -o /dev/null "$site"
+
+# ---------------------------------------------------------------- the browser
+
+echo "screenshots: $shots"
+SONAVEL_PANEL=$panel SONAVEL_SITE_DIR=$tmp/site SONAVEL_SITE_URL=$site SONAVEL_SHOTS=$shots \
+    SONAVEL_DEMO_HOME=$demo_home SONAVEL_PROCS=$tmp/browser.procs SONAVEL_MARK=$mark \
+    SONAVEL_CHROMIUM=$chromium \
+    timeout -k 10 200 node "$here/panel.mjs" </dev/null >"$tmp/node.out" 2>"$tmp/node.err" &
+node_pid=$!
+wait "$node_pid"
+status=$?
+node_pid=
+while IFS= read -r line; do
+    case $line in
+    "ok "*) pass ;;
+    "not ok "*) fail "${line#not ok }" ;;
+    *) printf '    %s\n' "$line" ;;
+    esac
+done <"$tmp/node.out"
+check "the browser script ran to its end (exit $status)" test "$status" -eq 0
+if [[ $status -ne 0 ]]; then
+    sed 's/^/    /' "$tmp/node.err" | tail -n 20
+fi
+check "the browser script recorded its processes" test -s "$tmp/browser.procs"
+if [[ -s $tmp/browser.procs ]]; then
+    wait_gone "$tmp/browser.procs"
+    left=$(still_running "$tmp/browser.procs")
+    check "no process of the browser is left: $left" test -z "$left"
+fi
+
+# ---------------------------------------------------------------- stop everything
+
+stop "$site_pid"
+site_pid=
+check "the other site is stopped" bash -c "! (exec 3<>/dev/tcp/127.0.0.2/$site_port) 2>/dev/null"
+
+descendants "$serve_pid" >"$tmp/serve.procs"
+check "lighttpd, pulseaudio and two pacat run under serve" \
+    test "$(awk '$3 == "lighttpd" || $3 == "pulseaudio"' "$tmp/serve.procs" | wc -l)" -eq 2 -a \
+    "$(awk '$3 == "pacat"' "$tmp/serve.procs" | wc -l)" -eq 2
+kill -INT -- "-$serve_pid"
+for ((i = 0; i < 300; i++)); do
+    kill -0 "$serve_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$serve_pid" 2>/dev/null; then
+    fail "serve still runs 30 s after SIGINT"
+else
+    wait "$serve_pid"
+    status=$?
+    serve_pid=
+    check "serve exits 0 after SIGINT (got $status)" test "$status" -eq 0
+    left=$(still_running "$tmp/serve.procs")
+    check "no process of serve is left: $left" test -z "$left"
+    check "nothing answers on the panel's port" bash -c "! (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null"
+fi
+
+finish
