@@ -43,49 +43,9 @@ kill_serve() {
 trap 'kill_serve; rm -rf "$tmp"' EXIT
 trap 'exit 1' INT TERM HUP
 
-free_port() {
-    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-
-# "pid starttime comm" for serve and every process below it; the start time
-# tells a process from a later one that got the same pid.
-descendants() {
-    ps -e -o pid=,ppid= | python3 -c '
-import sys
-kids = {}
-for line in sys.stdin:
-    pid, ppid = line.split()
-    kids.setdefault(ppid, []).append(pid)
-todo, seen = [sys.argv[1]], []
-while todo:
-    p = todo.pop()
-    seen.append(p)
-    todo += kids.get(p, [])
-for p in seen:
-    try:
-        stat = open("/proc/%s/stat" % p).read()
-    except OSError:
-        continue
-    fields = stat[stat.rindex(")") + 2:].split()
-    comm = stat[stat.index("(") + 1:stat.rindex(")")]
-    if fields[0] != "Z":
-        print(p, fields[19], comm)
-' "$1"
-}
-# Prints the recorded processes that still run (zombies do not).
-still_running() {
-    local pid start comm line rest now
-    while read -r pid start comm; do
-        line=$(cat "/proc/$pid/stat" 2>/dev/null) || continue
-        rest=${line##*) }
-        read -r -a fields <<<"$rest"
-        now=${fields[19]}
-        [[ ${fields[0]} != Z && $now == "$start" ]] && printf '%s(%s) ' "$comm" "$pid"
-    done <"$1"
-}
-
+# shellcheck source=../lib/processes.sh
+source "$repo/tests/lib/processes.sh"
 base=
-get() { curl -sS --max-time 20 "$@"; }
 
 # start_serve NAME JOBCONTROL: starts scripts/serve --demo on a free port and
 # waits (bounded) for the panel to answer. With job control serve gets a
