@@ -1,31 +1,28 @@
 #include "page/cells.h"
 
-#include "request/query_format.h"
-#include "text/environment.h"
 #include "text/numbers.h"
 #include "text/page_writer.h"
+#include "text/query_format.h"
 
 namespace sonavel {
 
-void writeMuteCell(const std::string& muteCode, int32_t index, int32_t muted) {
-    const std::string href =
-        environmentText("SCRIPT_NAME") + indexQuery(muteCode, index, muted != 0 ? "000" : "001");
+void writeMuteCell(const std::string& pagePath, const std::string& muteCode, int32_t index,
+                   int32_t muted) {
+    const std::string href = pagePath + indexQuery(muteCode, index, muted != 0 ? "000" : "001");
     if (muted != 0)
-        PageWriter::write("        <td class=\"tdMute\"><a href=\"" + href +
+        PageWriter::writeLine("        <td class=\"tdMute\"><a href=\"" + href +
                               "\" title=\"unmute\"><img src=\"muted.png\" "
-                              "class=\"muted\"></a></td>",
-                          true);
+                              "class=\"muted\"></a></td>");
     else
-        PageWriter::write("        <td class=\"tdMute\"><a href=\"" + href +
+        PageWriter::writeLine("        <td class=\"tdMute\"><a href=\"" + href +
                               "\" title=\"mute\"><img src=\"unmuted.png\" "
-                              "class=\"unmuted\"></a></td>",
-                          true);
+                              "class=\"unmuted\"></a></td>");
 }
 
-void writeVolumeCell(const std::string& volumeCode, int32_t index, int32_t volume) {
+void writeVolumeCell(const std::string& pagePath, const std::string& volumeCode, int32_t index,
+                     int32_t volume) {
     // The link of every step is the same but for the step's digits: build its two halves once.
-    const std::string linkStart =
-        "<a href=\"" + environmentText("SCRIPT_NAME") + volumeCode + pad3(index);
+    const std::string linkStart = "<a href=\"" + pagePath + volumeCode + pad3(index);
     const std::string linkEnd = indexSuffix(index) + "\" title=\"";
     // The whole bar goes out in one write: a hundred steps would be three hundred calls.
     std::string cell = "        <td class=\"tdVol\">";
@@ -40,7 +37,7 @@ void writeVolumeCell(const std::string& volumeCode, int32_t index, int32_t volum
         cell += "\"></a>";
     }
     cell += " (Vol: " + decimalText(volume) + "%)</td>";
-    PageWriter::write(cell, true);
+    PageWriter::writeLine(cell);
 }
 
 } // namespace sonavel

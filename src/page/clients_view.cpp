@@ -1,10 +1,9 @@
 #include "page/clients_view.h"
 
 #include "page/cells.h"
-#include "request/query_format.h"
-#include "text/environment.h"
 #include "text/html_escape.h"
 #include "text/page_writer.h"
+#include "text/query_format.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,30 +12,29 @@ namespace sonavel {
 namespace {
 
 void writeAppCell(const ClientRecord& client, const std::string& programDir) {
-    PageWriter::write("        <td class=\"tdApp\"><img src=\"" +
+    PageWriter::writeLine("        <td class=\"tdApp\"><img src=\"" +
                           htmlEscape(iconImage(programDir, client.iconName)) +
                           "\" class=\"AppIcon\" title=\"" + htmlEscape(client.iconName) + "\">" +
                           htmlEscape(client.appName) + "<span class=\"ownerspan\"><br>Owner: " +
-                          htmlEscape(client.user) + "@" + htmlEscape(client.host) + "</span></td>",
-                      true);
+                          htmlEscape(client.user) + "@" + htmlEscape(client.host) + "</span></td>");
 }
 
-void writeOutputLinks(const ClientRecord& client, const SinkTable& sinks, bool selected) {
-    const std::string scriptName = environmentText("SCRIPT_NAME");
+void writeOutputLinks(const ClientRecord& client, const SinkTable& sinks, bool selected,
+                      const std::string& pagePath) {
     for (int32_t i = 1; i <= sinks.count; ++i) {
         const SinkRecord& entry = sinks.records[i];
         std::string link;
         if (entry.index == client.sink) {
-            link = "          <a href=\"" + scriptName +
+            link = "          <a href=\"" + pagePath +
                    (selected ? tabQuery(1) : selectQuery(client.index)) +
                    "\" class=\"OutSinkActiveItem\">" + htmlEscape(entry.cardName) + "</a>";
         } else if (selected) {
-            link = "          <a href=\"" + scriptName + moveQuery(client.index, entry.index) +
+            link = "          <a href=\"" + pagePath + moveQuery(client.index, entry.index) +
                    "\" class=\"OutSinkItem\">" + htmlEscape(entry.cardName) + "</a>";
         } else {
             continue;
         }
-        PageWriter::write(i < sinks.count ? link + "<br>" : link, true);
+        PageWriter::writeLine(i < sinks.count ? link + "<br>" : link);
     }
 }
 
@@ -54,24 +52,24 @@ std::string iconImage(const std::string& programDir, const std::string& iconName
     return iconName + ".png";
 }
 
-void writeClientsView(const ClientTable& clients, const SinkTable& sinks, int32_t selectedClient,
-                      const std::string& programDir) {
-    PageWriter::write("    <table class=\"contenttable\">", true);
+void writeClientsView(const PageContent& page) {
+    const ClientTable& clients = page.clients;
+    PageWriter::writeLine("    <table class=\"contenttable\">");
     if (clients.count == 0)
-        PageWriter::write("      <tr><td>No clients connected to the PulseAudio daemon.</td></tr>",
-                          true);
+        PageWriter::writeLine(
+            "      <tr><td>No clients connected to the PulseAudio daemon.</td></tr>");
     for (int32_t i = 1; i <= clients.count; ++i) {
         const ClientRecord& client = clients.records[i];
-        PageWriter::write("      <tr>", true);
-        writeAppCell(client, programDir);
-        writeMuteCell("?MUT", client.index, client.muted);
-        writeVolumeCell("?VOL", client.index, client.volume);
-        PageWriter::write("        <td class=\"tdOut\">", true);
-        writeOutputLinks(client, sinks, client.index == selectedClient);
-        PageWriter::write("        </td>", true);
-        PageWriter::write("      </tr>", true);
+        PageWriter::writeLine("      <tr>");
+        writeAppCell(client, page.programDir);
+        writeMuteCell(page.pagePath, "?MUT", client.index, client.muted);
+        writeVolumeCell(page.pagePath, "?VOL", client.index, client.volume);
+        PageWriter::writeLine("        <td class=\"tdOut\">");
+        writeOutputLinks(client, page.sinks, client.index == page.selectedClient, page.pagePath);
+        PageWriter::writeLine("        </td>");
+        PageWriter::writeLine("      </tr>");
     }
-    PageWriter::write("    </table>", true);
+    PageWriter::writeLine("    </table>");
 }
 
 } // namespace sonavel

@@ -1,46 +1,44 @@
 #include "page/sinks_view.h"
 
 #include "page/cells.h"
-#include "request/query_format.h"
-#include "text/environment.h"
 #include "text/html_escape.h"
 #include "text/numbers.h"
 #include "text/page_writer.h"
+#include "text/query_format.h"
 
 namespace sonavel {
 namespace {
 
-void writeDeviceCell(const SinkRecord& sink, bool isDefault) {
+void writeDeviceCell(const SinkRecord& sink, bool isDefault, const std::string& pagePath) {
     const std::string icon = "<img src=\"sndcard.png\" class=\"CardIcon\" title=\"[" +
                              decimalText(sink.index) + "] " + htmlEscape(sink.longCardName) + "\">";
     if (isDefault) {
-        PageWriter::write("        <td class=\"tdDefSink\">" + icon + htmlEscape(sink.cardName) +
-                              " (default)</td>",
-                          true);
+        PageWriter::writeLine("        <td class=\"tdDefSink\">" + icon +
+                              htmlEscape(sink.cardName) + " (default)</td>");
         return;
     }
-    PageWriter::write("        <td class=\"tdSink\">" + icon + "<a href=\"" +
-                          environmentText("SCRIPT_NAME") + indexQuery("?SDS", sink.index, "000") +
+    PageWriter::writeLine("        <td class=\"tdSink\">" + icon + "<a href=\"" + pagePath +
+                          indexQuery("?SDS", sink.index, "000") +
                           "\" title=\"Set this sink as the default output\">" +
-                          htmlEscape(sink.cardName) + "</a></td>",
-                      true);
+                          htmlEscape(sink.cardName) + "</a></td>");
 }
 
 } // namespace
 
-void writeSinksView(const SinkTable& sinks, int32_t defaultSinkIndex) {
-    PageWriter::write("    <table class=\"contenttable\">", true);
+void writeSinksView(const PageContent& page) {
+    const SinkTable& sinks = page.sinks;
+    PageWriter::writeLine("    <table class=\"contenttable\">");
     if (sinks.count == 0)
-        PageWriter::write("      <tr><td>No PulseAudio sink detected.</td></tr>", true);
+        PageWriter::writeLine("      <tr><td>No PulseAudio sink detected.</td></tr>");
     for (int32_t i = 1; i <= sinks.count; ++i) {
         const SinkRecord& sink = sinks.records[i];
-        PageWriter::write("      <tr>", true);
-        writeDeviceCell(sink, sink.index == defaultSinkIndex);
-        writeMuteCell("?SMT", sink.index, sink.muted);
-        writeVolumeCell("?SVL", sink.index, sink.volume);
-        PageWriter::write("      </tr>", true);
+        PageWriter::writeLine("      <tr>");
+        writeDeviceCell(sink, sink.index == page.defaultSinkIndex, page.pagePath);
+        writeMuteCell(page.pagePath, "?SMT", sink.index, sink.muted);
+        writeVolumeCell(page.pagePath, "?SVL", sink.index, sink.volume);
+        PageWriter::writeLine("      </tr>");
     }
-    PageWriter::write("    </table>", true);
+    PageWriter::writeLine("    </table>");
 }
 
 } // namespace sonavel

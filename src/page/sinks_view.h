@@ -1,12 +1,10 @@
 #pragma once
 // View 2: the output devices, the default marked, each with mute and volume.
 
-#include "sound/sink_table.h"
-
-#include <cstdint>
+#include "page/page_content.h"
 
 namespace sonavel {
 
-void writeSinksView(const SinkTable& sinks, int32_t defaultSinkIndex);
+void writeSinksView(const PageContent& page);
 
 } // namespace sonavel

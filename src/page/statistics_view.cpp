@@ -6,13 +6,13 @@
 namespace sonavel {
 
 void writeStatisticsView(CommandPipe& pipe) {
-    PageWriter::write("    <p class=\"sysinfoHeader\">System statistics:</p>", true);
-    PageWriter::write("    <p class=\"sysinfo\">", true);
+    PageWriter::writeLine("    <p class=\"sysinfoHeader\">System statistics:</p>");
+    PageWriter::writeLine("    <p class=\"sysinfo\">");
     start(pipe, "pacmd stat");
     while (!atEnd(pipe))
-        PageWriter::write("      " + htmlEscape(readLine(pipe)) + "<br>", true);
+        PageWriter::writeLine("      " + htmlEscape(readLine(pipe)) + "<br>");
     close(pipe);
-    PageWriter::write("    </p>", true);
+    PageWriter::writeLine("    </p>");
 }
 
 } // namespace sonavel

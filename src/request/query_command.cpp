@@ -1,32 +1,46 @@
 #include "request/query_command.h"
 
-#include "request/query_format.h"
 #include "text/environment.h"
 #include "text/numbers.h"
+#include "text/query_format.h"
 #include "text/text_ops.h"
 
 namespace sonavel {
 namespace {
 
-struct QueryFields {
-    int32_t objectIndex; // positions 4 to 6, or the "&id=" suffix
-    int32_t secondField; // positions 7 to 9: percent or target sink
-    int32_t muteFlag;    // position 9
-};
+const QueryCommandRow* findRow(const std::string& query) {
+    const std::string code = upperText(leftText(query, 3));
+    for (const QueryCommandRow& row : queryCommands)
+        if (code == row.code) return &row;
+    return nullptr;
+}
 
-QueryFields readFields(const std::string& query) {
-    QueryFields f{queryField(query, 4, 3), queryField(query, 7, 3), queryField(query, 9, 1)};
-    suffixNumber(query, "&id=", f.objectIndex);
-    return f;
+int32_t fieldWithSuffix(const std::string& query, long position, long length,
+                        const std::string& suffix) {
+    int32_t value = queryField(query, position, length);
+    suffixNumber(query, suffix, value);
+    return value;
+}
+
+// The number an action's command line carries for the argument.
+int64_t argumentValue(const std::string& query, QueryArgument argument) {
+    switch (argument) {
+    case QueryArgument::index:
+        return fieldWithSuffix(query, 4, 3, "&id=");
+    case QueryArgument::flag:
+        return queryField(query, 9, 1) != 0 ? 1 : 0;
+    case QueryArgument::percent:
+        return toolVolume(queryField(query, 7, 3));
+    case QueryArgument::target:
+        return fieldWithSuffix(query, 7, 3, "&to=");
+    default:
+        return 0;
+    }
 }
 
 // A page elsewhere can embed an action link as an image; browsers mark such requests.
-bool crossSiteRequest() {
-    return environmentText("HTTP_SEC_FETCH_SITE") == "cross-site";
-}
-
-void runAction(RequestState& state, const std::string& command) {
-    if (!crossSiteRequest()) runAndDrain(state.requestPipe, command);
+bool senderRefused(const QueryRequest& request) {
+    return request.fetchSite == "cross-site";
 }
 
 } // namespace
@@ -38,43 +52,49 @@ int64_t toolVolume(int32_t percent) {
     return quotient;
 }
 
-void applyQueryCommand(RequestState& state) {
-    const std::string query = environmentText("QUERY_STRING");
-    const std::string code = leftText(upperText(query), 3);
-    const QueryFields f = readFields(query);
-    const std::string muteValue = f.muteFlag != 0 ? " 1" : " 0";
-
-    if (code == "MUT") {
-        state.viewTab = 1;
-        runAction(state, "pacmd set-sink-input-mute " + decimalText(f.objectIndex) + muteValue);
-    } else if (code == "VOL") {
-        state.viewTab = 1;
-        runAction(state, "pacmd set-sink-input-volume " + decimalText(f.objectIndex) + " " +
-                             decimalText(toolVolume(f.secondField)));
-    } else if (code == "SMT") {
-        state.viewTab = 2;
-        runAction(state, "pacmd set-sink-mute " + decimalText(f.objectIndex) + muteValue);
-    } else if (code == "SVL") {
-        state.viewTab = 2;
-        runAction(state, "pacmd set-sink-volume " + decimalText(f.objectIndex) + " " +
-                             decimalText(toolVolume(f.secondField)));
-    } else if (code == "MOV") {
-        state.viewTab = 1;
-        int32_t target = f.secondField;
-        suffixNumber(query, "&to=", target);
-        runAction(state, "pacmd move-sink-input " + decimalText(f.objectIndex) + " " +
-                             decimalText(target));
-    } else if (code == "TAB") {
+QueryDecision decideQuery(const QueryRequest& request) {
+    QueryDecision decision;
+    const std::string& query = request.query;
+    if (query.size() < commandLength) return decision;
+    decision.row = findRow(query);
+    if (!decision.row) return decision;
+    const QueryCommandRow& row = *decision.row;
+    if (row.first == QueryArgument::view) {
         int32_t view = queryField(query, 4, 3);
-        if (view >= 1 && view <= 3) state.viewTab = view;
-    } else if (code == "SDS") {
-        state.viewTab = 2;
-        runAction(state, "pacmd set-default-sink " + decimalText(f.objectIndex));
-    } else if (code == "CFG") {
-        state.viewTab = 1;
-        state.selectedClient = queryField(query, 4, 6);
-        suffixNumber(query, "&id=", state.selectedClient);
+        if (view >= 1 && view <= 3) decision.viewTab = view;
+        return decision;
     }
+    decision.viewTab = row.view;
+    if (row.first == QueryArgument::selection) {
+        decision.selectedClient = fieldWithSuffix(query, 4, 6, "&id=");
+        return decision;
+    }
+    if (!row.verb) return decision;
+    if (senderRefused(request)) {
+        decision.refused = true;
+        return decision;
+    }
+    std::string& line = decision.commandLine;
+    line = "pacmd ";
+    line += row.verb;
+    line += ' ';
+    line += decimalText(argumentValue(query, row.first));
+    if (row.second != QueryArgument::none) {
+        line += ' ';
+        line += decimalText(argumentValue(query, row.second));
+    }
+    return decision;
+}
+
+QueryRequest requestFromEnvironment() {
+    return {environmentText("QUERY_STRING"), environmentText("HTTP_SEC_FETCH_SITE")};
+}
+
+void applyQueryCommand(RequestState& state) {
+    const QueryDecision decision = decideQuery(requestFromEnvironment());
+    state.viewTab = decision.viewTab;
+    state.selectedClient = decision.selectedClient;
+    if (!decision.commandLine.empty()) runAndDrain(state.requestPipe, decision.commandLine);
 }
 
 } // namespace sonavel

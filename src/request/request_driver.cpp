@@ -1,5 +1,6 @@
 #include "request/request_driver.h"
 
+#include "page/debug_echo.h"
 #include "page/page_frame.h"
 #include "request/query_command.h"
 #include "request/request_state.h"
@@ -10,19 +11,35 @@
 #include "text/page_writer.h"
 
 #include <memory>
+#include <vector>
 
 namespace sonavel {
 namespace {
 
 void readSettings(RequestState& state) {
-    const std::string path = state.programDir + "/sonavel.cfg";
-    state.homeDir = getSetting(path, "HomeDir");
-    state.debugLevel = toInt(parseNumber(getSetting(path, "Debug")));
+    loadSettingsOnce(state.programDir + "/sonavel.cfg");
+    state.homeDir = getSetting("HomeDir");
+    state.debugLevel = toInt(parseNumber(getSetting("Debug")));
 }
 
 void writeCgiHeader() {
-    PageWriter::write("Content-type: text/html; charset=utf-8", true);
-    PageWriter::write("", true);
+    PageWriter::writeLine("Content-type: text/html; charset=utf-8");
+    PageWriter::writeLine("");
+}
+
+// The sink listing, echoed ahead of the document when debugging.
+void readSinks(RequestState& state) {
+    std::vector<std::string> echo;
+    loadSinkTable(state.requestPipe, state.sinks, state.defaultSinkIndex,
+                  state.debugLevel > 0 ? &echo : nullptr);
+    writeDebugEcho(echo);
+}
+
+void writeWholePage(RequestState& state) {
+    const PageContent page{state.sinks,          state.clients,          state.viewTab,
+                           state.selectedClient, state.defaultSinkIndex, state.pagePath,
+                           state.programDir};
+    writePage(page, state.requestPipe);
 }
 
 } // namespace
@@ -32,14 +49,15 @@ int runRequest() {
     // The two tables are large; keep them off the stack.
     auto state = std::make_unique<RequestState>();
     state->programDir = executableDir();
+    state->pagePath = environmentText("SCRIPT_NAME");
     readSettings(*state);
     writeCgiHeader();
     // Exported even when empty, so pacmd never falls back to the web server's HOME.
     exportVariable("HOME", state->homeDir);
-    if (environmentText("QUERY_STRING").size() >= 9) applyQueryCommand(*state);
-    loadSinkTable(state->requestPipe, state->debugLevel, state->sinks, state->defaultSinkIndex);
+    applyQueryCommand(*state);
+    readSinks(*state);
     loadClientTable(state->requestPipe, state->clients);
-    writePage(*state);
+    writeWholePage(*state);
     return 0;
 }
 

@@ -15,7 +15,7 @@ struct SettingsEntry {
     std::string value;
 };
 
-// The one process-wide state: the file is read by the first lookup only.
+// The one process-wide state: the file is read by the first load only.
 struct SettingsStore {
     bool loaded = false;
     SettingsEntry entries[maxLines + 1]; // 1-based; slot 0 unused
@@ -50,7 +50,10 @@ void fillEntry(SettingsEntry& entry, std::string line) {
     entry.value = trimBlanks(midText(line, p + 1, -1));
 }
 
-void loadSettings(const std::string& path) {
+} // namespace
+
+void loadSettingsOnce(const std::string& path) {
+    if (store.loaded) return;
     store.loaded = true;
     store.entryCount = 0;
     struct stat info;
@@ -71,10 +74,7 @@ void loadSettings(const std::string& path) {
     if (file) std::fclose(file);
 }
 
-} // namespace
-
-std::string getSetting(const std::string& path, const std::string& name) {
-    if (!store.loaded) loadSettings(path);
+std::string getSetting(const std::string& name) {
     std::string wanted = upperText(name);
     for (int i = 1; i <= store.entryCount; ++i) {
         const SettingsEntry& entry = store.entries[i];

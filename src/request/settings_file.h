@@ -5,8 +5,11 @@
 
 namespace sonavel {
 
-// The first non-empty value of the key (ASCII case ignored), or empty text. The first call
-// loads the file at path; later calls answer from what it loaded.
-std::string getSetting(const std::string& path, const std::string& name);
+// Reads the settings file at path. Only the first call of a process reads; later calls,
+// whatever their path, keep what it read.
+void loadSettingsOnce(const std::string& path);
+
+// The first non-empty value of the key (ASCII case ignored), or empty text.
+std::string getSetting(const std::string& name);
 
 } // namespace sonavel

@@ -6,6 +6,11 @@
 namespace sonavel {
 namespace {
 
+// Where the property values are looked for: from the last byte of "application.name", and
+// just past "application.process.user" for that key, its siblings and the icon name.
+constexpr long appNameValueStart = 16;
+constexpr long processValueStart = 25;
+
 // Blocks past the table's capacity change no record, so a row never mixes two streams.
 ClientRecord* openRecord(ClientTable& table) {
     if (table.count >= tableCapacity) return nullptr;
@@ -26,15 +31,15 @@ void readClientLine(const std::string& line, ClientTable& table, ClientRecord*& 
     else if (keyMatches(line, "muted:"))
         current->muted = mutedFlag(line);
     else if (keyMatches(line, "application.name"))
-        current->appName = quotedValue(line, 16);
+        current->appName = quotedValue(line, appNameValueStart);
     else if (keyMatches(line, "application.process.user"))
-        current->user = quotedValue(line, 25);
+        current->user = quotedValue(line, processValueStart);
     else if (keyMatches(line, "application.process.host"))
-        current->host = quotedValue(line, 25);
+        current->host = quotedValue(line, processValueStart);
     else if (keyMatches(line, "application.process.binary"))
-        current->binary = quotedValue(line, 25);
+        current->binary = quotedValue(line, processValueStart);
     else if (keyMatches(line, "application.icon_name"))
-        current->iconName = lowerText(quotedValue(line, 25));
+        current->iconName = lowerText(quotedValue(line, processValueStart));
 }
 
 } // namespace

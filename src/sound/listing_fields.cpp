@@ -9,8 +9,12 @@ bool keyMatches(const std::string& line, const std::string& key) {
     return line.size() >= key.size() && line.compare(0, key.size(), key) == 0;
 }
 
+std::string textAfterKey(const std::string& line, const std::string& key) {
+    return midText(line, static_cast<long>(key.size()) + 1, -1);
+}
+
 int32_t numberAfterKey(const std::string& line, const std::string& key) {
-    return toInt(parseNumber(midText(line, static_cast<long>(key.size()) + 1, -1)));
+    return toInt(parseNumber(textAfterKey(line, key)));
 }
 
 int32_t percentVolume(const std::string& line) {
@@ -19,7 +23,7 @@ int32_t percentVolume(const std::string& line) {
 }
 
 int32_t mutedFlag(const std::string& line) {
-    return lowerText(trimBlanks(midText(line, 7, -1))) == "no" ? 0 : 1;
+    return lowerText(trimBlanks(textAfterKey(line, "muted:"))) == "no" ? 0 : 1;
 }
 
 std::string quotedValue(const std::string& line, long start) {

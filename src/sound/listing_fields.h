@@ -13,6 +13,9 @@ inline const std::string clientListingTrim = "\t *";
 // True when the line begins with the key, byte for byte.
 bool keyMatches(const std::string& line, const std::string& key);
 
+// The text that follows the key, to the end of the line.
+std::string textAfterKey(const std::string& line, const std::string& key);
+
 // The integer that follows the key.
 int32_t numberAfterKey(const std::string& line, const std::string& key);
 

@@ -1,12 +1,13 @@
 #include "sound/sink_table.h"
 
 #include "sound/listing_fields.h"
-#include "text/html_escape.h"
-#include "text/page_writer.h"
 #include "text/text_ops.h"
 
 namespace sonavel {
 namespace {
+
+// The card name keys' values are looked for from here, past "alsa.card_name" and its blank.
+constexpr long cardNameValueStart = 16;
 
 // Blocks past the table's capacity change no record, so a row never mixes two devices.
 SinkRecord* openRecord(SinkTable& table) {
@@ -16,13 +17,13 @@ SinkRecord* openRecord(SinkTable& table) {
 
 } // namespace
 
-void loadSinkTable(CommandPipe& pipe, int32_t debugLevel, SinkTable& table,
-                   int32_t& defaultSinkIndex) {
+void loadSinkTable(CommandPipe& pipe, SinkTable& table, int32_t& defaultSinkIndex,
+                   std::vector<std::string>* listedLines) {
     SinkRecord* current = nullptr;
     start(pipe, "pacmd list-sinks");
     while (!atEnd(pipe)) {
         std::string line = trimAny(readLine(pipe), sinkListingTrim);
-        if (debugLevel > 0) PageWriter::write("<!-- " + htmlEscape(line) + " -->", true);
+        if (listedLines) listedLines->push_back(line);
         if (keyMatches(line, "* index:")) {
             current = openRecord(table);
             int32_t index = numberAfterKey(line, "* index:");
@@ -38,9 +39,9 @@ void loadSinkTable(CommandPipe& pipe, int32_t debugLevel, SinkTable& table,
         } else if (keyMatches(line, "muted:")) {
             current->muted = mutedFlag(line);
         } else if (keyMatches(line, "alsa.card_name")) {
-            current->cardName = quotedValue(line, 16);
+            current->cardName = quotedValue(line, cardNameValueStart);
         } else if (keyMatches(line, "alsa.long_card_name")) {
-            current->longCardName = quotedValue(line, 16);
+            current->longCardName = quotedValue(line, cardNameValueStart);
         }
     }
     close(pipe);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sonavel {
 
@@ -23,9 +24,9 @@ struct SinkTable {
     int32_t count = 0;
 };
 
-// Reads "pacmd list-sinks" into the table and the default sink's index; echoes every
-// trimmed line as an HTML comment when debugLevel is above 0.
-void loadSinkTable(CommandPipe& pipe, int32_t debugLevel, SinkTable& table,
-                   int32_t& defaultSinkIndex);
+// Reads "pacmd list-sinks" into the table and the default sink's index. With listedLines
+// given, every trimmed line of the listing is also appended to it, in order.
+void loadSinkTable(CommandPipe& pipe, SinkTable& table, int32_t& defaultSinkIndex,
+                   std::vector<std::string>* listedLines = nullptr);
 
 } // namespace sonavel

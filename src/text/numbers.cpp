@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace sonavel {
@@ -79,12 +78,6 @@ std::string decimalText(int64_t n) {
     char buf[24];
     auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
     return std::string(buf, end);
-}
-
-std::string decimalText(double x) {
-    char buf[64];
-    int len = std::snprintf(buf, sizeof buf, "%.16g", x);
-    return std::string(buf, static_cast<size_t>(len));
 }
 
 std::string pad3(int32_t n) {

@@ -13,12 +13,11 @@ double parseNumber(const std::string& text);
 // The nearest 32-bit integer, ties to even; -2147483648 when there is none.
 int32_t toInt(double x);
 
-// Decimal form: "%d" for integers, "%.16g" for doubles.
+// Decimal form, as "%d" writes it.
 std::string decimalText(int64_t n);
 inline std::string decimalText(int32_t n) {
     return decimalText(int64_t{n});
 }
-std::string decimalText(double x);
 
 // The last three (six) bytes of "000" ("000000") followed by decimalText(n).
 std::string pad3(int32_t n);

@@ -6,6 +6,22 @@
 #include <unistd.h>
 
 namespace sonavel {
+namespace {
+
+// Writes raw bytes to a descriptor until all are out or the descriptor fails.
+void writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t done = ::write(fd, data, size);
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        data += done;
+        size -= static_cast<size_t>(done);
+    }
+}
+
+} // namespace
 
 void preparePageOutput() {
     // A browser that goes away closes our standard output; writes then fail with EPIPE
@@ -21,18 +37,6 @@ void preparePageOutput() {
                 close(opened);
             }
         }
-    }
-}
-
-void writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t done = ::write(fd, data, size);
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        data += done;
-        size -= static_cast<size_t>(done);
     }
 }
 

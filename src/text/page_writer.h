@@ -12,9 +12,11 @@ namespace PageWriter {
 // Writes the text, then a line feed when lineEnd is set, in one write(2) call; short writes
 // and interruptions are retried; other failures are ignored.
 void write(const std::string& text, bool lineEnd);
-} // namespace PageWriter
 
-// Writes raw bytes to a descriptor until all are out or the descriptor fails.
-void writeAll(int fd, const char* data, size_t size);
+// write(text, true): the text as one whole line.
+inline void writeLine(const std::string& text) {
+    write(text, true);
+}
+} // namespace PageWriter
 
 } // namespace sonavel

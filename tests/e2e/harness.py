@@ -15,17 +15,8 @@ HERE = Path(__file__).resolve().parent
 FIXTURES = HERE / "fixtures"
 SEPARATOR = "\x1f"
 
-# Prints the listing for its first argument and logs every argument and the HOME it saw.
-FAKE_PACMD = """#!/bin/sh
-{{ for a in "$@"; do printf '%s\\037' "$a"; done; printf 'HOME=%s\\n' "${{HOME-<unset>}}"; }} >> '{log}'
-case "$1" in
-list-sinks) [ -f '{dir}/sinks.txt' ] && exec /bin/cat '{dir}/sinks.txt';;
-list-sink-inputs) [ -f '{dir}/inputs.txt' ] && exec /bin/cat '{dir}/inputs.txt';;
-stat) [ -f '{dir}/stat.txt' ] && exec /bin/cat '{dir}/stat.txt';;
-esac
-exit 0
-"""
-
+# The shared stand-in pacmd: it prints the listings beside it and logs every call.
+FAKE_PACMD = HERE.parent / "lib" / "fake-pacmd"
 
 @dataclass
 class Call:
@@ -74,16 +65,15 @@ def run_panel(binary, query=None, script_name="/sonavel/sonavel", sinks=None, in
             cfg_path.write_bytes(fixture_bytes(cfg))
         for icon in icons:
             (panel_dir / icon).write_bytes(b"\x89PNG\r\n\x1a\n")
-        log = work / "pacmd.log"
+        # The listings and the log live beside the stand-in pacmd, in bin/.
+        log = bin_dir / "pacmd.log"
         log.write_bytes(b"")
         for name, ref in (("sinks.txt", sinks), ("inputs.txt", inputs), ("stat.txt", stat)):
             data = fixture_bytes(ref)
             if data is not None:
-                (work / name).write_bytes(data)
+                (bin_dir / name).write_bytes(data)
         if pacmd:
-            script = bin_dir / "pacmd"
-            script.write_text(FAKE_PACMD.format(log=log, dir=work))
-            script.chmod(0o755)
+            shutil.copy2(FAKE_PACMD, bin_dir / "pacmd")
 
         environment = {"PATH": str(bin_dir), "HOME": "/home/web-server",
                        "GATEWAY_INTERFACE": "CGI/1.1", "REQUEST_METHOD": "GET"}

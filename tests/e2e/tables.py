@@ -1,7 +1,9 @@
 """Table-driven end-to-end checks: query commands, settings files and hostile queries."""
 
 import codecs
+import os
 import re
+import subprocess
 import tempfile
 from pathlib import Path
 
@@ -78,13 +80,26 @@ def settings_check(content, home, echo):
     return check
 
 
-# Every command line the panel may hand the shell: fixed words and decimal integers only.
-SHAPES = [re.compile(p) for p in (
-    r"list-sinks", r"list-sink-inputs", r"stat",
-    r"set-sink-input-mute -?\d+ [01]", r"set-sink-input-volume -?\d+ -?\d+",
-    r"set-sink-mute -?\d+ [01]", r"set-sink-volume -?\d+ -?\d+",
-    r"move-sink-input -?\d+ -?\d+", r"set-default-sink -?\d+",
-)]
+ARGUMENT_SHAPES = {"index": r" -?\d+", "flag": " [01]", "percent": r" -?\d+",
+                   "target": r" -?\d+", "none": ""}
+
+
+def command_table():
+    """The panel's own query command table: (code, view, verb or '-', first, second) rows."""
+    path = os.environ.get("SONAVEL_QUERY_TABLE") or (
+        HERE.parent.parent / "build" / "tests" / "query_command_table")
+    out = subprocess.run([str(path)], stdout=subprocess.PIPE, check=True, text=True).stdout
+    return [line.split("\t") for line in out.splitlines()]
+
+
+def command_shapes(table):
+    """Every command line the panel may hand the shell: fixed words and decimal integers only.
+    The three listings, and one shape for each action of the table."""
+    shapes = [r"list-sinks", r"list-sink-inputs", r"stat"]
+    for _code, _view, verb, first, second in table:
+        if verb != "-":
+            shapes.append(verb + ARGUMENT_SHAPES[first] + ARGUMENT_SHAPES[second])
+    return [re.compile(shape) for shape in shapes]
 
 HOSTILE_FIELDS = [
     ";touch${IFS}/tmp/x", "$(id)", "`id`", "'\"'", "%3B", "%00", "\\", "|sh", "&&1",
@@ -93,9 +108,9 @@ HOSTILE_FIELDS = [
 ]
 
 
-def hostile_queries(canary):
+def hostile_queries(canary, table):
     attack = f";touch {canary};"
-    codes = ["MUT", "VOL", "SMT", "SVL", "MOV", "SDS", "CFG", "TAB", "mov", "sVl"]
+    codes = [row[0] for row in table] + ["mov", "sVl"]
     for code in codes:
         for field in HOSTILE_FIELDS:
             yield code + field
@@ -112,8 +127,12 @@ def hostile_queries(canary):
 
 def hostile_check(binary):
     problems = []
+    table = command_table()
+    shapes = command_shapes(table)
+    if len(shapes) <= 3:
+        problems.append("the query command table lists no action")
     canary = Path(tempfile.mkdtemp(prefix="sonavel-canary-")) / "touched"
-    for query in hostile_queries(canary):
+    for query in hostile_queries(canary, table):
         # Raw bytes, so bytes above 127 reach the panel as they are.
         run = harness.run_panel(binary, query=query.encode("latin-1"),
                                 env={"HTTP_SEC_FETCH_SITE": "same-origin"})
@@ -121,7 +140,7 @@ def hostile_check(binary):
                                                                        "list-sink-inputs",
                                                                        "stat")]
         for call in run.calls:
-            if not any(shape.fullmatch(call.line) for shape in SHAPES):
+            if not any(shape.fullmatch(call.line) for shape in shapes):
                 problems.append(f"{query!r}: command line {call.line!r}")
         if len(actions) > 1 or run.status != 0 or len(run.calls) > 4:
             problems.append(f"{query!r}: {len(actions)} actions, status {run.status}")

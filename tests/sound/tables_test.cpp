@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace sonavel;
 
@@ -36,7 +37,7 @@ Sinks loadSinks(const std::string& listing) {
     FakePacmd pacmd(listing, "");
     Sinks sinks;
     CommandPipe pipe;
-    loadSinkTable(pipe, 0, *sinks.table, sinks.defaultIndex);
+    loadSinkTable(pipe, *sinks.table, sinks.defaultIndex);
     return sinks;
 }
 
@@ -86,6 +87,19 @@ TEST(SinkTable, BlocksPastTheHundredthChangeNoRecord) {
     EXPECT_EQ(last.volume, 99);
     EXPECT_EQ(last.muted, 1);
     EXPECT_EQ(s.defaultIndex, 500); // the marker still names the server's default
+}
+
+TEST(SinkTable, HandsOverEveryTrimmedLineWhenAsked) {
+    FakePacmd pacmd(" \t1 sink(s) available.\n  * index: 4\n\t<b>\t \n\n", "");
+    auto table = std::make_unique<SinkTable>();
+    int32_t defaultIndex = 0;
+    std::vector<std::string> lines;
+    CommandPipe pipe;
+    loadSinkTable(pipe, *table, defaultIndex, &lines);
+    // The empty last line stands for the end of the output, as the reader sees it.
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"1 sink(s) available.", "* index: 4", "<b>", "", ""}));
+    EXPECT_EQ(defaultIndex, 4);
 }
 
 TEST(ClientTable, FallbacksFromTheBinary) {

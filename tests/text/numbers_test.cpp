@@ -84,15 +84,12 @@ TEST(ToInt, OfParsedText) {
     EXPECT_EQ(toInt(parseNumber("&HFFFFFFFF")), INT32_MIN);
 }
 
-TEST(DecimalText, IntegersAndDoubles) {
+TEST(DecimalText, Integers) {
     EXPECT_EQ(decimalText(int64_t{0}), "0");
     EXPECT_EQ(decimalText(int64_t{-42}), "-42");
     EXPECT_EQ(decimalText(int64_t{INT32_MIN}), "-2147483648");
     EXPECT_EQ(decimalText(int64_t{140737488289792}), "140737488289792");
-    EXPECT_EQ(decimalText(65535.0), "65535");
-    EXPECT_EQ(decimalText(-3.0), "-3");
-    EXPECT_EQ(decimalText(1234567890123456.0), "1234567890123456");
-    EXPECT_EQ(decimalText(0.5), "0.5");
+    EXPECT_EQ(decimalText(INT32_MAX), "2147483647");
 }
 
 TEST(Pad, KeepsTheLastDigitsAndTheSignWhileItFits) {

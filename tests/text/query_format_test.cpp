@@ -1,5 +1,4 @@
-#include "request/query_command.h"
-#include "request/query_format.h"
+#include "text/query_format.h"
 
 #include <gtest/gtest.h>
 
@@ -48,16 +47,4 @@ TEST(SuffixNumber, OnlyAWellFormedSuffixPastTheFixedPart) {
         EXPECT_EQ(suffixNumber(c.query, c.name, value), c.found) << c.query;
         EXPECT_EQ(value, c.value) << c.query;
     }
-}
-
-TEST(ToolVolume, SixtyFourBitsRoundedDown) {
-    EXPECT_EQ(toolVolume(100), 65535);
-    EXPECT_EQ(toolVolume(50), 32767);
-    EXPECT_EQ(toolVolume(1), 655);
-    EXPECT_EQ(toolVolume(0), 0);
-    EXPECT_EQ(toolVolume(150), 98302);
-    EXPECT_EQ(toolVolume(-5), -3277);
-    EXPECT_EQ(toolVolume(-100), -65535);
-    EXPECT_EQ(toolVolume(1000000000), 655350000000);
-    EXPECT_EQ(toolVolume(INT32_MIN), -1407353408717);
 }

@@ -1,12 +1,10 @@
-#include "request/query_format.h"
+#include "text/query_format.h"
 
 #include "text/numbers.h"
 #include "text/text_ops.h"
 
 namespace sonavel {
 namespace {
-
-constexpr size_t fixedLength = 9;
 
 std::string misfit(const std::string& name, int32_t value, int32_t widest) {
     return (value < 0 || value > widest) ? name + decimalText(value) : std::string();
@@ -44,7 +42,7 @@ int32_t queryField(const std::string& query, long position, long length) {
 }
 
 bool suffixNumber(const std::string& query, const std::string& name, int32_t& value) {
-    for (size_t at = query.find(name, fixedLength); at != std::string::npos;
+    for (size_t at = query.find(name, commandLength); at != std::string::npos;
          at = query.find(name, at + 1)) {
         size_t begin = at + name.size();
         size_t end = begin;

@@ -3,10 +3,14 @@
 // query command reads back. A three-letter code, fixed-width decimal fields, and for
 // indexes that do not fit their field a "&id=" / "&to=" suffix with the full number.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace sonavel {
+
+// A command is its code and two three-digit fields; a shorter query carries none.
+constexpr size_t commandLength = 9;
 
 // "?TAB" + the view in three digits + "000".
 std::string tabQuery(int32_t view);
@@ -26,8 +30,8 @@ std::string selectQuery(int32_t client);
 // toInt(parseNumber(midText(query, position, length))).
 int32_t queryField(const std::string& query, long position, long length);
 
-// The number after the first well-formed name ("&id=" or "&to=") past the ninth
-// character: an optional "-" and at least one digit. False when there is none.
+// The number after the first well-formed name ("&id=" or "&to=") past the
+// command: an optional "-" and at least one digit. False when there is none.
 bool suffixNumber(const std::string& query, const std::string& name, int32_t& value);
 
 } // namespace sonavel
