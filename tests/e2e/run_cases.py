@@ -5,6 +5,7 @@ Usage: run_cases.py BUILD/sonavel [NAME-FILTER]
 """
 
 import difflib
+import re
 import sys
 import traceback
 from pathlib import Path
@@ -16,9 +17,15 @@ CASES = harness.HERE / "cases"
 
 
 def parse_case(path):
-    """A case file: 'key: value' settings, then '--- commands', '--- home', '--- output'."""
+    """A case file: 'key: value' settings, then '--- commands', '--- home', '--- output'.
+
+    A page that several cases share has a '--- variant NAME' section per case before the
+    output: its settings replace the file's, and each '$slot: text' names what '$slot'
+    stands for in the output (a literal backslash-n starts a new line; a line that is only an
+    empty slot vanishes). Returns (name, settings, sections) for each case of the file.
+    """
     text = path.read_text(encoding="utf-8", errors="surrogateescape")
-    settings, sections, current = {}, {}, None
+    settings, sections, variants, current = {}, {}, {}, None
     lines = text.split("\n")
     for i, line in enumerate(lines):
         if line.startswith("--- "):
@@ -26,7 +33,14 @@ def parse_case(path):
             if current == "output":
                 sections["output"] = "\n".join(lines[i + 1:])
                 break
-            sections[current] = []
+            if current.startswith("variant "):
+                current = variants.setdefault(current[len("variant "):], {})
+            else:
+                sections[current] = []
+        elif isinstance(current, dict):
+            if line and not line.startswith("#"):
+                key, _, value = line.partition(":")
+                current[key.strip()] = value[1:] if value.startswith(" ") else value
         elif current is not None:
             if line:
                 sections[current].append(line)
@@ -35,11 +49,28 @@ def parse_case(path):
         else:
             key, _, value = line.partition(":")
             settings[key.strip()] = value[1:] if value.startswith(" ") else value
-    return settings, sections
+    if not variants:
+        return [(path.stem, settings, sections)]
+    return [(name, *apply_variant(settings, sections, variant))
+            for name, variant in variants.items()]
 
 
-def run_case(binary, path):
-    settings, sections = parse_case(path)
+SLOT = re.compile(r"\$[A-Za-z0-9]+")
+
+
+def apply_variant(settings, sections, variant):
+    slots = {k: v.replace("\\n", "\n") for k, v in variant.items() if k.startswith("$")}
+    merged = dict(settings)
+    merged.update({k: v for k, v in variant.items() if not k.startswith("$")})
+    out = []
+    for line in sections["output"].split("\n"):
+        if line in slots and not slots[line]:
+            continue
+        out.append(SLOT.sub(lambda m: slots[m.group(0)], line))
+    return merged, dict(sections, output="\n".join(out))
+
+
+def run_case(binary, settings, sections):
     script = settings.get("script_name", "/sonavel/sonavel")
     env = {}
     for pair in settings.get("env", "").split():
@@ -83,8 +114,8 @@ def run_case(binary, path):
 def main():
     binary = Path(sys.argv[1]).resolve()
     only = sys.argv[2] if len(sys.argv) > 2 else ""
-    checks = [(f"case {p.stem}", lambda p=p: run_case(binary, p))
-              for p in sorted(CASES.glob("*.case"))]
+    checks = [(f"case {name}", lambda s=settings, c=sections: run_case(binary, s, c))
+              for p in sorted(CASES.glob("*.case")) for name, settings, sections in parse_case(p)]
     checks += [(name, lambda fn=fn: fn(binary)) for name, fn in tables.checks()]
     passed = failed = 0
     for name, check in checks:
