@@ -45,20 +45,8 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/sonavel-browser-test.XXXXXX")
 shots=$(mktemp -d "${TMPDIR:-/tmp}/sonavel-browser-shots.XXXXXX")
 # Every process of the browser inherits this in its environment.
 mark=$(basename "$tmp")
-serve_pid= site_pid= node_pid=
+serve_pid="" site_pid="" node_pid=""
 
-# stop PID: SIGTERM, a bounded wait, then SIGKILL.
-stop() {
-    local pid=$1 i
-    [[ -n $pid ]] || return 0
-    kill -TERM "$pid" 2>/dev/null
-    for ((i = 0; i < 100; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-}
 # Stops node and kills whatever is left of its browser, by pid: what it
 # recorded, what runs below it now, and what carries the browser's mark.
 stop_browser() {
@@ -66,7 +54,7 @@ stop_browser() {
         [[ -f $tmp/browser.procs ]] && cat "$tmp/browser.procs"
         descendants "$node_pid" "$mark"
     } >"$tmp/browser.all"
-    stop "$node_pid"
+    stop_process "$node_pid"
     node_pid=
     local pid start comm
     while read -r pid start comm; do
@@ -76,8 +64,8 @@ stop_browser() {
 }
 cleanup() {
     stop_browser
-    stop "$serve_pid"
-    stop "$site_pid"
+    stop_process "$serve_pid"
+    stop_process "$site_pid"
     rm -rf "$tmp"
     rmdir "$shots" 2>/dev/null
 }
@@ -158,7 +146,7 @@ fi
 
 # ---------------------------------------------------------------- stop everything
 
-stop "$site_pid"
+stop_process "$site_pid"
 site_pid=
 check "the other site is stopped" bash -c "! (exec 3<>/dev/tcp/127.0.0.2/$site_port) 2>/dev/null"
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Counting checks in the shell tests; source it. The closing line is "N passed, N failed".
 passed=0
 failed=0

@@ -1,4 +1,9 @@
+# shellcheck shell=bash
 # Process and port helpers for the shell tests that start servers; source it.
+
+# stop_process and process_running, shared with the scripts.
+# shellcheck source=../../scripts/lib/processes.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/processes.sh"
 
 # free_port [ADDRESS]: a TCP port that is free on ADDRESS (default 127.0.0.1).
 free_port() {

@@ -26,12 +26,11 @@ done
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/sonavel-real-daemon.XXXXXX")
 extra_stream_pid=
-# shellcheck source=scripts/demo-sound-server
+# shellcheck source=../../scripts/demo-sound-server
 source "$repo/scripts/demo-sound-server"
 stop_everything() {
     if [[ -n $extra_stream_pid ]]; then
-        kill -TERM "$extra_stream_pid" 2>/dev/null
-        wait "$extra_stream_pid" 2>/dev/null
+        stop_process "$extra_stream_pid"
         extra_stream_pid=
     fi
     demo_stop

@@ -31,13 +31,7 @@ serve_pid=
 # Stops a serve that a check found misbehaving, so that it leaves nothing either.
 kill_serve() {
     [[ -n $serve_pid ]] || return 0
-    kill -TERM "$serve_pid" 2>/dev/null
-    for ((i = 0; i < 200; i++)); do
-        kill -0 "$serve_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$serve_pid" 2>/dev/null
-    wait "$serve_pid" 2>/dev/null
+    stop_process "$serve_pid" TERM 200
     serve_pid=
 }
 trap 'kill_serve; rm -rf "$tmp"' EXIT
@@ -53,7 +47,7 @@ base=
 # SIGINT ignored, as any script's background job is.
 start_serve() {
     local name=$1 jobs=$2 i
-    port=$(free_port)
+    port=$(free_port 127.0.0.1)
     base=http://127.0.0.1:$port
     out=$tmp/$name.out
     [[ $jobs == yes ]] && set -m
