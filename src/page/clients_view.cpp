@@ -11,6 +11,19 @@
 namespace sonavel {
 namespace {
 
+// "<iconName>.png" when that file can be opened in programDir, else "noicon.png".
+std::string iconImage(const std::string& programDir, const std::string& iconName) {
+    // A name that could leave the program's directory, or that no file can carry, is missing.
+    if (iconName.find('/') != std::string::npos || iconName.find('\0') != std::string::npos)
+        return "noicon.png";
+    const std::string path = programDir + "/" + iconName + ".png";
+    // Non-blocking, so a FIFO of that name cannot stall the page.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return "noicon.png";
+    ::close(fd);
+    return iconName + ".png";
+}
+
 void writeAppCell(const ClientRecord& client, const std::string& programDir) {
     PageWriter::writeLine("        <td class=\"tdApp\"><img src=\"" +
                           htmlEscape(iconImage(programDir, client.iconName)) +
@@ -39,18 +52,6 @@ void writeOutputLinks(const ClientRecord& client, const SinkTable& sinks, bool s
 }
 
 } // namespace
-
-std::string iconImage(const std::string& programDir, const std::string& iconName) {
-    // A name that could leave the program's directory, or that no file can carry, is missing.
-    if (iconName.find('/') != std::string::npos || iconName.find('\0') != std::string::npos)
-        return "noicon.png";
-    const std::string path = programDir + "/" + iconName + ".png";
-    // Non-blocking, so a FIFO of that name cannot stall the page.
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return "noicon.png";
-    ::close(fd);
-    return iconName + ".png";
-}
 
 void writeClientsView(const PageContent& page) {
     const ClientTable& clients = page.clients;

@@ -3,13 +3,8 @@
 
 #include "page/page_content.h"
 
-#include <string>
-
 namespace sonavel {
 
 void writeClientsView(const PageContent& page);
-
-// "<iconName>.png" when that file can be opened in programDir, else "noicon.png".
-std::string iconImage(const std::string& programDir, const std::string& iconName);
 
 } // namespace sonavel

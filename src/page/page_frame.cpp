@@ -11,8 +11,11 @@ namespace {
 
 // The version comes from the build, which has the one copy of it.
 const char* const titleText = "Sonavel v" SONAVEL_VERSION;
-const char* const footerText =
-    "Sonavel v" SONAVEL_VERSION " &middot; the page refreshes every 10 seconds";
+
+// What the page reloads itself with: the current view, or the current selection.
+std::string reloadQuery(int32_t viewTab, int32_t selectedClient) {
+    return selectedClient < 0 ? tabQuery(viewTab) : selectQuery(selectedClient);
+}
 
 void writeHead(const PageContent& page) {
     PageWriter::writeLine("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
@@ -51,16 +54,13 @@ void writeTabBar(int32_t viewTab, const std::string& pagePath) {
 void writeFooter() {
     PageWriter::writeLine("");
     PageWriter::writeLine("    <hr class=\"footerdelimiter\">");
-    PageWriter::writeLine(std::string("    <p class=\"footertext\">") + footerText + "</p>");
+    PageWriter::writeLine(std::string("    <p class=\"footertext\">") + titleText +
+                          " &middot; the page refreshes every 10 seconds</p>");
     PageWriter::writeLine("  </body>");
     PageWriter::writeLine("</html>");
 }
 
 } // namespace
-
-std::string reloadQuery(int32_t viewTab, int32_t selectedClient) {
-    return selectedClient < 0 ? tabQuery(viewTab) : selectQuery(selectedClient);
-}
 
 void writePage(const PageContent& page, CommandPipe& pipe) {
     writeHead(page);

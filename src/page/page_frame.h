@@ -4,15 +4,9 @@
 #include "page/page_content.h"
 #include "sound/command_pipe.h"
 
-#include <cstdint>
-#include <string>
-
 namespace sonavel {
 
 // The whole document; the statistics view runs "pacmd stat" on the pipe.
 void writePage(const PageContent& page, CommandPipe& pipe);
-
-// What the page reloads itself with: the current view, or the current selection.
-std::string reloadQuery(int32_t viewTab, int32_t selectedClient);
 
 } // namespace sonavel
