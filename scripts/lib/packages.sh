@@ -26,3 +26,17 @@ install_packages() {
     printf '%s: could not install %s (if apt-get would have to remove packages for them, that is why: it was told not to)\n' "$who" "$*" >&2
     return 1
 }
+
+# require_commands WHO COMMAND=PACKAGE...: installs the packages of the
+# commands that are missing, as install_packages does.
+require_commands() {
+    local who=$1 pair missing=()
+    shift
+    for pair in "$@"; do
+        command -v "${pair%%=*}" >/dev/null || missing+=("${pair#*=}")
+    done
+    [[ ${#missing[@]} -eq 0 ]] && return 0
+    # Several commands may come from one package.
+    mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
+    install_packages "$who" "${missing[@]}"
+}

@@ -1,0 +1,358 @@
+#!/usr/bin/env bash
+# The Debian package: built with cpack, its metadata and file list, lintian;
+# then unpacked into a temporary root, whose sonavel-serve serves a private
+# PulseAudio server, twice (the second start keeps the edited settings), and
+# whose user unit is checked by systemd-analyze and its ExecStart run the way
+# the user's systemd would run it.
+#
+#   bash tests/package/package_test.sh path/to/build/sonavel     (from the repository root)
+set -uo pipefail
+
+if [[ $# -ne 1 || ! -x $1 ]]; then
+    echo "usage: $0 path/to/build/sonavel" >&2
+    exit 2
+fi
+build_dir=$(cd "$(dirname "$1")" && pwd -P)
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)
+
+# shellcheck source=../lib/checks.sh
+source "$repo/tests/lib/checks.sh"
+# shellcheck source=../lib/processes.sh
+source "$repo/tests/lib/processes.sh"
+
+for tool in cpack dpkg-deb lintian systemd-analyze curl python3 lighttpd pulseaudio pacmd pactl pacat; do
+    if ! PATH=$PATH:/usr/sbin:/sbin command -v "$tool" >/dev/null; then
+        fail "$tool is not installed (scripts/test-packages.txt lists the packages)"
+        finish
+    fi
+done
+if [[ ! -f $build_dir/CPackConfig.cmake ]]; then
+    fail "$build_dir has no CPackConfig.cmake"
+    finish
+fi
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/sonavel-package-test.XXXXXX")
+serve_pid=
+session_pids=()
+# shellcheck source=scripts/demo-sound-server
+source "$repo/scripts/demo-sound-server"
+
+stop_pid() {
+    local pid=$1 i
+    kill -TERM "$pid" 2>/dev/null
+    for ((i = 0; i < 200; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+stop_everything() {
+    [[ -n $serve_pid ]] && stop_pid "$serve_pid"
+    serve_pid=
+    local pid
+    for pid in "${session_pids[@]}"; do stop_pid "$pid"; done
+    session_pids=()
+    demo_stop
+}
+trap 'stop_everything; rm -rf "$tmp"' EXIT
+trap 'exit 1' INT TERM HUP
+
+# ---------------------------------------------------------------- the package
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+arch=$(dpkg --print-architecture)
+deb=$tmp/pkg/sonavel_${version}_$arch.deb
+if ! cpack -G DEB -B "$tmp/pkg" --config "$build_dir/CPackConfig.cmake" >"$tmp/cpack.log" 2>&1 || [[ ! -f $deb ]]; then
+    fail "cpack made no $(basename "$deb"); its output:"
+    sed 's/^/    /' "$tmp/cpack.log"
+    finish
+fi
+
+field() { dpkg-deb -f "$deb" "$1"; }
+while read -r name want; do
+    got=$(field "$name")
+    check "control field $name is $want (got $got)" test "$got" == "$want"
+done <<EOF
+Package sonavel
+Version $version
+Architecture $arch
+Section sound
+Priority optional
+EOF
+check "the maintainer is a name and an address (got $(field Maintainer))" \
+    grep -qE '^[^<]+ <[^@ ]+@[^> ]+>$' <<<"$(field Maintainer)"
+check "the description has a summary and a long text" \
+    test -n "$(field Description | head -n 1)" -a "$(field Description | wc -l)" -gt 3
+# lighttpd and pacmd by name; the C and C++ libraries as dpkg-shlibdeps found them.
+depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+for package in lighttpd pulseaudio-utils libc6 libstdc++6; do
+    check "the package depends on $package (Depends: $(field Depends))" grep -qx "$package" <<<"$depends"
+done
+
+# Every file by type, mode and owner; a stray or a missing one shows here.
+dpkg-deb -c "$deb" | awk '{ line = $1 " " $2 " " $6; for (i = 7; i <= NF; i++) line = line " " $i; print line }' |
+    sed 's| \./| /|' | sort >"$tmp/contents"
+sort >"$tmp/contents.want" <<'EOF'
+drwxr-xr-x root/root /usr/
+drwxr-xr-x root/root /usr/bin/
+lrwxrwxrwx root/root /usr/bin/sonavel-serve -> ../share/sonavel/sonavel-serve
+drwxr-xr-x root/root /usr/lib/
+drwxr-xr-x root/root /usr/lib/sonavel/
+-rwxr-xr-x root/root /usr/lib/sonavel/sonavel
+drwxr-xr-x root/root /usr/lib/systemd/
+drwxr-xr-x root/root /usr/lib/systemd/user/
+-rw-r--r-- root/root /usr/lib/systemd/user/sonavel.service
+drwxr-xr-x root/root /usr/share/
+drwxr-xr-x root/root /usr/share/doc/
+drwxr-xr-x root/root /usr/share/doc/sonavel/
+-rw-r--r-- root/root /usr/share/doc/sonavel/README.md
+-rw-r--r-- root/root /usr/share/doc/sonavel/changelog.gz
+-rw-r--r-- root/root /usr/share/doc/sonavel/copyright
+-rw-r--r-- root/root /usr/share/doc/sonavel/deployment.md
+drwxr-xr-x root/root /usr/share/man/
+drwxr-xr-x root/root /usr/share/man/man1/
+-rw-r--r-- root/root /usr/share/man/man1/sonavel-serve.1.gz
+drwxr-xr-x root/root /usr/share/sonavel/
+-rwxr-xr-x root/root /usr/share/sonavel/demo-sound-server
+drwxr-xr-x root/root /usr/share/sonavel/lib/
+-rw-r--r-- root/root /usr/share/sonavel/lib/packages.sh
+-rw-r--r-- root/root /usr/share/sonavel/lib/processes.sh
+-rwxr-xr-x root/root /usr/share/sonavel/link-app-icons
+-rwxr-xr-x root/root /usr/share/sonavel/sonavel-serve
+drwxr-xr-x root/root /usr/share/sonavel/static/
+-rw-r--r-- root/root /usr/share/sonavel/static/favicon.png
+-rw-r--r-- root/root /usr/share/sonavel/static/muted.png
+-rw-r--r-- root/root /usr/share/sonavel/static/noicon.png
+-rw-r--r-- root/root /usr/share/sonavel/static/sndcard.png
+-rw-r--r-- root/root /usr/share/sonavel/static/sonavel.cfg.sample
+-rw-r--r-- root/root /usr/share/sonavel/static/style.css
+-rw-r--r-- root/root /usr/share/sonavel/static/unmuted.png
+-rw-r--r-- root/root /usr/share/sonavel/static/vol.png
+EOF
+if ! diff -u "$tmp/contents.want" "$tmp/contents" >"$tmp/contents.diff"; then
+    fail "the package's files differ from the list (- wanted, + found):"
+    tail -n +3 "$tmp/contents.diff" | grep '^[-+]' | sed 's/^/    /'
+else
+    pass
+fi
+
+# Lintian: errors fail the test; warnings and infos are shown.
+lintian --fail-on error --display-info "$deb" >"$tmp/lintian.out" 2>"$tmp/lintian.err"
+status=$?
+grep -v '^N:' "$tmp/lintian.out" | sed 's/^/lintian: /'
+check "lintian finds no error (status $status)" test "$status" -eq 0 -a -z "$(grep '^E:' "$tmp/lintian.out")"
+
+root=$tmp/root
+dpkg-deb -x "$deb" "$root"
+check "the changelog's version is the package's" \
+    grep -q "^sonavel ($version) " <<<"$(gzip -dc "$root/usr/share/doc/sonavel/changelog.gz")"
+# Whatever runs below must change no file of the package.
+manifest() { (cd "$root" && find . -printf '%p %y %m %s %T@ %l\n' | sort && find . -type f -exec md5sum {} + | sort); }
+manifest >"$tmp/manifest.before"
+
+# ---------------------------------------------------------------- the installed command
+
+base=
+out=
+# start_installed NAME ENV...: runs the unpacked sonavel-serve in a clean
+# environment of ENV and options SERVE_OPTIONS, and waits for the panel to answer.
+serve_options=()
+start_installed() {
+    local name=$1 i
+    shift
+    out=$tmp/$name.out
+    (cd "$tmp" && exec env -i "$@" "$root/usr/bin/sonavel-serve" "${serve_options[@]}") </dev/null >"$out" 2>&1 &
+    serve_pid=$!
+    for ((i = 0; i < 300; i++)); do
+        kill -0 "$serve_pid" 2>/dev/null || break
+        grep -q 'Sonavel is at' "$out" && get -o /dev/null "$base/sonavel/sonavel" 2>/dev/null && return 0
+        sleep 0.2
+    done
+    fail "$name: the installed sonavel-serve did not come up; its output:"
+    sed 's/^/    /' "$out"
+    stop_pid "$serve_pid"
+    serve_pid=
+    return 1
+}
+# stop_installed NAME: SIGTERM to sonavel-serve alone, as the unit's KillMode
+# has it; it must exit 0 and leave no process behind.
+stop_installed() {
+    local name=$1 status left
+    descendants "$serve_pid" >"$tmp/$name.procs"
+    kill -TERM "$serve_pid"
+    for ((i = 0; i < 300; i++)); do
+        kill -0 "$serve_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    wait "$serve_pid"
+    status=$?
+    serve_pid=
+    check "$name: sonavel-serve exits 0 after SIGTERM (got $status)" test "$status" -eq 0
+    wait_gone "$tmp/$name.procs"
+    left=$(still_running "$tmp/$name.procs")
+    check "$name: no process of sonavel-serve is left: $left" test -z "$left"
+}
+
+if ! demo_start "$tmp/sound"; then
+    fail "the private PulseAudio server did not start"
+    finish
+fi
+user_home=$demo_dir/home
+state=$user_home/.local/state/sonavel
+user_env=(HOME="$user_home" PATH=/usr/local/bin:/usr/bin:/bin LANG=C)
+
+port=$(free_port)
+base=http://127.0.0.1:$port
+serve_options=(--no-demo --port "$port")
+if start_installed first "${user_env[@]}"; then
+    check "first: it controls the user's server, with no demo server" \
+        grep -q "controlling the PulseAudio server of user .* (HomeDir = $user_home)" "$out"
+    page=$(get "$base/sonavel/sonavel")
+    for app in "Demo Radio" "Demo Game"; do
+        check "first: the panel lists the test server's stream $app" grep -qF ">$app<" <<<"$page"
+    done
+    check "first: the style sheet is served" \
+        test "$(get -o /dev/null -w '%{http_code}' "$base/sonavel/style.css")" == 200
+    for f in sonavel.cfg lighttpd.conf serve.lock; do
+        check "first: $f is not served" \
+            test "$(get -o /dev/null -w '%{http_code}' "$base/sonavel/$f")" == 403
+    done
+    check "first: the settings file is in $state, with HomeDir = $user_home" \
+        grep -qx "HomeDir = $user_home" "$state/sonavel.cfg"
+    check "first: the executable there is a file of its own, not a link" \
+        test -f "$state/sonavel" -a ! -L "$state/sonavel"
+    check "first: the lighttpd configuration is written there" grep -q "alias.url" "$state/lighttpd.conf"
+    stop_installed first
+fi
+
+# The user edits the settings; and an older package's executable is left
+# there, to be replaced.
+sed -i 's/^Debug = 0$/Debug = 1/; s|^HomeDir = .*|HomeDir = /elsewhere|' "$state/sonavel.cfg"
+printf '# a note of my own\n' >>"$state/sonavel.cfg"
+rm -f "$state/sonavel"
+printf '#!/bin/sh\necho old\n' >"$state/sonavel"
+chmod 755 "$state/sonavel"
+port=$(free_port)
+base=http://127.0.0.1:$port
+serve_options=(--no-demo --port "$port")
+if start_installed second "${user_env[@]}"; then
+    cfg=$(cat "$state/sonavel.cfg")
+    check "second: the edited Debug line is kept" grep -qx "Debug = 1" <<<"$cfg"
+    check "second: the note is kept" grep -qx "# a note of my own" <<<"$cfg"
+    check "second: HomeDir is set back to $user_home, once" \
+        test "$(grep -ci '^ *homedir *=' <<<"$cfg")" -eq 1 -a "$(grep -i '^ *homedir *=' <<<"$cfg")" == "HomeDir = $user_home"
+    page=$(get "$base/sonavel/sonavel")
+    check "second: the installed executable replaced the old one" cmp -s "$root/usr/lib/sonavel/sonavel" "$state/sonavel"
+    check "second: the panel runs with the edited settings (its debug echo precedes the page)" \
+        grep -q '^<!--' <<<"${page%%<!DOCTYPE*}"
+    check "second: the panel lists the test server's streams" grep -qF ">Demo Radio<" <<<"$page"
+    stop_installed second
+fi
+demo_stop
+
+# ---------------------------------------------------------------- the user unit
+
+unit=$root/usr/lib/systemd/user/sonavel.service
+# The unit as installed names /usr/bin/sonavel-serve; here that lives in the root.
+mkdir -p "$tmp/unit" "$tmp/analyze-runtime"
+chmod 700 "$tmp/analyze-runtime"
+sed -E "s|^(Exec[A-Za-z]*=[-@:+!]*)/usr/|\1$root/usr/|" "$unit" >"$tmp/unit/sonavel.service"
+# It also looks up the manual page that Documentation= names.
+verify=$(MANPATH=$root/usr/share/man XDG_RUNTIME_DIR=$tmp/analyze-runtime systemd-analyze --user verify "$tmp/unit/sonavel.service" 2>&1)
+status=$?
+check "systemd-analyze verify accepts the unit without a word (status $status): $verify" \
+    test "$status" -eq 0 -a -z "$verify"
+
+# A user session's sound server: found through XDG_RUNTIME_DIR, as systemd
+# gives it to the user's units, and through nothing in HOME.
+session=$tmp/session
+mkdir -p "$session/home/.config/pulse"
+mkdir -m 700 "$session/run"
+printf 'autospawn = no\n' >"$session/home/.config/pulse/client.conf"
+session_env=(HOME="$session/home" XDG_RUNTIME_DIR="$session/run" PATH=/usr/local/bin:/usr/bin:/bin LANG=C)
+cat >"$session/session.pa" <<'EOF'
+load-module module-native-protocol-unix
+load-module module-cli-protocol-unix
+load-module module-null-sink sink_name=session_speakers sink_properties="device.description='Session Speakers' alsa.card_name='Session Speakers'"
+EOF
+session_up() { env -i "${session_env[@]}" pacmd list-sink-inputs 2>/dev/null | grep -q 'index:'; }
+env -i "${session_env[@]}" setsid pulseaudio -n --file="$session/session.pa" --daemonize=no \
+    --exit-idle-time=-1 --realtime=no --high-priority=no --log-target=stderr \
+    </dev/null >"$session/pulseaudio.log" 2>&1 &
+session_pids+=($!)
+for ((i = 0; i < 100; i++)); do
+    env -i "${session_env[@]}" pacmd stat >/dev/null 2>&1 && break
+    sleep 0.1
+done
+env -i "${session_env[@]}" setsid pacat --playback --raw --device=session_speakers \
+    --property=application.name="Session Player" /dev/zero </dev/null >/dev/null 2>&1 &
+session_pids+=($!)
+for ((i = 0; i < 100; i++)); do
+    session_up && break
+    sleep 0.1
+done
+check "the session's sound server plays a stream" session_up
+
+# ExecStart as systemd runs it: its words, the manager's environment of a
+# user (HOME, USER, LOGNAME, SHELL, XDG_RUNTIME_DIR and a PATH without sbin),
+# the unit's Environment= lines, the home as working directory. The port comes
+# from the user's settings file, as the unit names none.
+read -r -a exec_start <<<"$(sed -n 's/^ExecStart=//p' "$tmp/unit/sonavel.service")"
+mapfile -t unit_env < <(sed -n 's/^Environment=//p' "$unit")
+port=$(free_port)
+base=http://127.0.0.1:$port
+mkdir -p "$session/home/.config/sonavel"
+printf '# the panel of this session\nPort = %s\n' "$port" >"$session/home/.config/sonavel/serve.cfg"
+user=$(id -un)
+unit_start() {
+    out=$tmp/$1.out
+    (cd "$session/home" && exec env -i "${session_env[@]}" USER="$user" LOGNAME="$user" SHELL=/bin/sh \
+        "${unit_env[@]}" "${exec_start[@]}") </dev/null >"$out" 2>&1 &
+    serve_pid=$!
+}
+unit_start unit
+for ((i = 0; i < 300; i++)); do
+    kill -0 "$serve_pid" 2>/dev/null || break
+    grep -q 'Sonavel is at' "$out" && get -o /dev/null "$base/sonavel/sonavel" 2>/dev/null && break
+    sleep 0.2
+done
+if get -o /dev/null "$base/sonavel/sonavel" 2>/dev/null; then
+    check "unit: the panel lists the session's stream" grep -qF ">Session Player<" <<<"$(get "$base/sonavel/sonavel")"
+    check "unit: the panel lists the session's device" \
+        grep -qF ">Session Speakers" <<<"$(get "$base/sonavel/sonavel?TAB002000")"
+    check "unit: its directory is the user's \$XDG_STATE_HOME/sonavel" \
+        test -f "$session/home/.local/state/sonavel/sonavel.cfg"
+    stop_installed unit
+else
+    fail "unit: ExecStart did not serve the panel on the settings file's port $port; its output:"
+    sed 's/^/    /' "$out"
+    stop_pid "$serve_pid"
+    serve_pid=
+fi
+
+# With no sound server the unit's command fails, for systemd to restart it,
+# rather than serving a demo server in place of the user's own.
+for pid in "${session_pids[@]}"; do stop_pid "$pid"; done
+session_pids=()
+unit_start no-server
+for ((i = 0; i < 300; i++)); do
+    kill -0 "$serve_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$serve_pid" 2>/dev/null; then
+    fail "no server: the unit's command still runs after 30 s; its output:"
+    sed 's/^/    /' "$out"
+    stop_pid "$serve_pid"
+else
+    wait "$serve_pid"
+    status=$?
+    check "no server: the unit's command fails (status $status), starting no demo server" \
+        test "$status" -ne 0 -a -z "$(grep 'demo sound server running' "$out")"
+fi
+serve_pid=
+
+manifest >"$tmp/manifest.after"
+check "no file of the unpacked package changed" cmp -s "$tmp/manifest.before" "$tmp/manifest.after"
+
+finish
