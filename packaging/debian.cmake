@@ -13,6 +13,11 @@ set(SONAVEL_PACKAGE_MAINTAINER
 # Executables in /usr/lib/sonavel; sonavel-serve, its helper scripts and the
 # static files in /usr/share/sonavel, where the command finds them beside itself.
 install(TARGETS sonavel RUNTIME DESTINATION lib/sonavel COMPONENT deb EXCLUDE_FROM_ALL)
+# The pacmd stand-in, when it is built, in the directory of its own that the
+# serve command puts first on the panel's PATH.
+if(TARGET sonavel_standin)
+  install(TARGETS sonavel_standin RUNTIME DESTINATION lib/sonavel/standin COMPONENT deb EXCLUDE_FROM_ALL)
+endif()
 install(PROGRAMS scripts/sonavel-serve scripts/link-app-icons scripts/demo-sound-server
   DESTINATION share/sonavel COMPONENT deb EXCLUDE_FROM_ALL)
 file(GLOB SONAVEL_SHELL_LIBRARIES CONFIGURE_DEPENDS scripts/lib/*.sh)

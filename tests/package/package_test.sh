@@ -130,6 +130,12 @@ drwxr-xr-x root/root /usr/share/sonavel/static/
 -rw-r--r-- root/root /usr/share/sonavel/static/unmuted.png
 -rw-r--r-- root/root /usr/share/sonavel/static/vol.png
 EOF
+# The pacmd stand-in is built where libpulse is.
+if [[ -x $build_dir/standin/pacmd ]]; then
+    printf '%s\n' "drwxr-xr-x root/root /usr/lib/sonavel/standin/" \
+        "-rwxr-xr-x root/root /usr/lib/sonavel/standin/pacmd" >>"$tmp/contents.want"
+    sort -o "$tmp/contents.want" "$tmp/contents.want"
+fi
 if ! diff -u "$tmp/contents.want" "$tmp/contents" >"$tmp/contents.diff"; then
     fail "the package's files differ from the list (- wanted, + found):"
     tail -n +3 "$tmp/contents.diff" | grep '^[-+]' | sed 's/^/    /'
