@@ -271,27 +271,39 @@ check "systemd-analyze verify accepts the unit without a word (status $status): 
     test "$status" -eq 0 -a -z "$verify"
 
 # A user session's sound server: found through XDG_RUNTIME_DIR, as systemd
-# gives it to the user's units, and through nothing in HOME.
+# gives it to the user's units, and through nothing in HOME. Run as root, the
+# test plays an ordinary user's part as nobody, who may not hard-link the
+# package's files and owns nothing outside the session's directories.
 session=$tmp/session
-mkdir -p "$session/home/.config/pulse"
+mkdir -p "$session/home/.config/pulse" "$session/home/.config/sonavel"
 mkdir -m 700 "$session/run"
 printf 'autospawn = no\n' >"$session/home/.config/pulse/client.conf"
+as_user=()
+user=$(id -un)
+if [[ $EUID -eq 0 ]]; then
+    as_user=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups --)
+    user=nobody
+    chmod 711 "$tmp"
+    chown -R nobody: "$session"
+fi
 session_env=(HOME="$session/home" XDG_RUNTIME_DIR="$session/run" PATH=/usr/local/bin:/usr/bin:/bin LANG=C)
+# An array, not a function: "${session_run[@]}" prog & makes $! prog's own pid.
+session_run=("${as_user[@]}" env -i "${session_env[@]}")
 cat >"$session/session.pa" <<'EOF'
 load-module module-native-protocol-unix
 load-module module-cli-protocol-unix
 load-module module-null-sink sink_name=session_speakers sink_properties="device.description='Session Speakers' alsa.card_name='Session Speakers'"
 EOF
-session_up() { env -i "${session_env[@]}" pacmd list-sink-inputs 2>/dev/null | grep -q 'index:'; }
-env -i "${session_env[@]}" setsid pulseaudio -n --file="$session/session.pa" --daemonize=no \
+session_up() { "${session_run[@]}" pacmd list-sink-inputs 2>/dev/null | grep -q 'index:'; }
+"${session_run[@]}" setsid pulseaudio -n --file="$session/session.pa" --daemonize=no \
     --exit-idle-time=-1 --realtime=no --high-priority=no --log-target=stderr \
     </dev/null >"$session/pulseaudio.log" 2>&1 &
 session_pids+=($!)
 for ((i = 0; i < 100; i++)); do
-    env -i "${session_env[@]}" pacmd stat >/dev/null 2>&1 && break
+    "${session_run[@]}" pacmd stat >/dev/null 2>&1 && break
     sleep 0.1
 done
-env -i "${session_env[@]}" setsid pacat --playback --raw --device=session_speakers \
+"${session_run[@]}" setsid pacat --playback --raw --device=session_speakers \
     --property=application.name="Session Player" /dev/zero </dev/null >/dev/null 2>&1 &
 session_pids+=($!)
 for ((i = 0; i < 100; i++)); do
@@ -308,12 +320,10 @@ read -r -a exec_start <<<"$(sed -n 's/^ExecStart=//p' "$tmp/unit/sonavel.service
 mapfile -t unit_env < <(sed -n 's/^Environment=//p' "$unit")
 port=$(free_port)
 base=http://127.0.0.1:$port
-mkdir -p "$session/home/.config/sonavel"
 printf '# the panel of this session\nPort = %s\n' "$port" >"$session/home/.config/sonavel/serve.cfg"
-user=$(id -un)
 unit_start() {
     out=$tmp/$1.out
-    (cd "$session/home" && exec env -i "${session_env[@]}" USER="$user" LOGNAME="$user" SHELL=/bin/sh \
+    (cd "$session/home" && exec "${as_user[@]}" env -i "${session_env[@]}" USER="$user" LOGNAME="$user" SHELL=/bin/sh \
         "${unit_env[@]}" "${exec_start[@]}") </dev/null >"$out" 2>&1 &
     serve_pid=$!
 }
@@ -329,6 +339,8 @@ if get -o /dev/null "$base/sonavel/sonavel" 2>/dev/null; then
         grep -qF ">Session Speakers" <<<"$(get "$base/sonavel/sonavel?TAB002000")"
     check "unit: its directory is the user's \$XDG_STATE_HOME/sonavel" \
         test -f "$session/home/.local/state/sonavel/sonavel.cfg"
+    check "unit: the executable there is a copy, or a hard link where the user may make one" \
+        cmp -s "$root/usr/lib/sonavel/sonavel" "$session/home/.local/state/sonavel/sonavel"
     stop_installed unit
 else
     fail "unit: ExecStart did not serve the panel on the settings file's port $port; its output:"
