@@ -208,7 +208,7 @@ user_home=$demo_dir/home
 state=$user_home/.local/state/sonavel
 user_env=(HOME="$user_home" PATH=/usr/local/bin:/usr/bin:/bin LANG=C)
 
-port=$(free_port)
+port=$(free_port 127.0.0.1)
 base=http://127.0.0.1:$port
 serve_options=(--no-demo --port "$port")
 if start_installed first "${user_env[@]}"; then
@@ -239,7 +239,7 @@ printf '# a note of my own\n' >>"$state/sonavel.cfg"
 rm -f "$state/sonavel"
 printf '#!/bin/sh\necho old\n' >"$state/sonavel"
 chmod 755 "$state/sonavel"
-port=$(free_port)
+port=$(free_port 127.0.0.1)
 base=http://127.0.0.1:$port
 serve_options=(--no-demo --port "$port")
 if start_installed second "${user_env[@]}"; then
@@ -318,7 +318,7 @@ check "the session's sound server plays a stream" session_up
 # from the user's settings file, as the unit names none.
 read -r -a exec_start <<<"$(sed -n 's/^ExecStart=//p' "$tmp/unit/sonavel.service")"
 mapfile -t unit_env < <(sed -n 's/^Environment=//p' "$unit")
-port=$(free_port)
+port=$(free_port 127.0.0.1)
 base=http://127.0.0.1:$port
 printf '# the panel of this session\nPort = %s\n' "$port" >"$session/home/.config/sonavel/serve.cfg"
 unit_start() {
