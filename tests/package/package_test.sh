@@ -37,21 +37,11 @@ session_pids=()
 # shellcheck source=scripts/demo-sound-server
 source "$repo/scripts/demo-sound-server"
 
-stop_pid() {
-    local pid=$1 i
-    kill -TERM "$pid" 2>/dev/null
-    for ((i = 0; i < 200; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-}
 stop_everything() {
-    [[ -n $serve_pid ]] && stop_pid "$serve_pid"
+    stop_process "$serve_pid" TERM 200
     serve_pid=
     local pid
-    for pid in "${session_pids[@]}"; do stop_pid "$pid"; done
+    for pid in "${session_pids[@]}"; do stop_process "$pid" TERM 200; done
     session_pids=()
     demo_stop
 }
@@ -177,7 +167,7 @@ start_installed() {
     done
     fail "$name: the installed sonavel-serve did not come up; its output:"
     sed 's/^/    /' "$out"
-    stop_pid "$serve_pid"
+    stop_process "$serve_pid" TERM 200
     serve_pid=
     return 1
 }
@@ -345,13 +335,13 @@ if get -o /dev/null "$base/sonavel/sonavel" 2>/dev/null; then
 else
     fail "unit: ExecStart did not serve the panel on the settings file's port $port; its output:"
     sed 's/^/    /' "$out"
-    stop_pid "$serve_pid"
+    stop_process "$serve_pid" TERM 200
     serve_pid=
 fi
 
 # With no sound server the unit's command fails, for systemd to restart it,
 # rather than serving a demo server in place of the user's own.
-for pid in "${session_pids[@]}"; do stop_pid "$pid"; done
+for pid in "${session_pids[@]}"; do stop_process "$pid" TERM 200; done
 session_pids=()
 unit_start no-server
 for ((i = 0; i < 300; i++)); do
@@ -361,7 +351,7 @@ done
 if kill -0 "$serve_pid" 2>/dev/null; then
     fail "no server: the unit's command still runs after 30 s; its output:"
     sed 's/^/    /' "$out"
-    stop_pid "$serve_pid"
+    stop_process "$serve_pid" TERM 200
 else
     wait "$serve_pid"
     status=$?
