@@ -76,7 +76,10 @@ check "the description has a summary and a long text" \
     test -n "$(field Description | head -n 1)" -a "$(field Description | wc -l)" -gt 3
 # lighttpd and pacmd by name; the C and C++ libraries as dpkg-shlibdeps found them.
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
-for package in lighttpd pulseaudio-utils libc6 libstdc++6; do
+wanted=(lighttpd pulseaudio-utils libc6 libstdc++6)
+# The pacmd stand-in, built where libpulse is, brings libpulse in.
+[[ -x $build_dir/standin/pacmd ]] && wanted+=(libpulse0)
+for package in "${wanted[@]}"; do
     check "the package depends on $package (Depends: $(field Depends))" grep -qx "$package" <<<"$depends"
 done
 
