@@ -6,7 +6,7 @@
 #
 #   bash tests/browser/browser_test.sh path/to/build/sonavel     (from the repository root)
 #
-# Screenshots are kept in a directory whose path it prints.
+# Screenshots are kept in browser-shots/ of the build directory.
 set -uo pipefail
 
 if [[ $# -ne 1 || ! -x $1 ]]; then
@@ -42,7 +42,9 @@ if [[ ! -f $here/node_modules/playwright-core/package.json ]]; then
 fi
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/sonavel-browser-test.XXXXXX")
-shots=$(mktemp -d "${TMPDIR:-/tmp}/sonavel-browser-shots.XXXXXX")
+# Screenshots are build artifacts: kept, and replaced by the next run.
+shots=$build_dir/browser-shots
+rm -rf "$shots" && mkdir -p "$shots"
 # Every process of the browser inherits this in its environment.
 mark=$(basename "$tmp")
 serve_pid="" site_pid="" node_pid=""
@@ -67,7 +69,6 @@ cleanup() {
     stop_process "$serve_pid"
     stop_process "$site_pid"
     rm -rf "$tmp"
-    rmdir "$shots" 2>/dev/null
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP

@@ -3,125 +3,19 @@
 // starts scripts/serve and passes everything through SONAVEL_* variables.
 // Prints "ok NAME" or "not ok NAME: WHY" per check; exits 0 unless it crashed.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
+import {
+  check, env, follow, launchOptions, recordBrowserProcesses, row, shots, sinkNamed, sinkOfStream, view,
+} from './common.mjs';
+import { checkDevices } from './devices.mjs';
 
-const env = (name) => {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set`);
-  return value;
-};
-const panelUrl = env('SONAVEL_PANEL'); // http://127.0.0.1:PORT/sonavel/sonavel
 const siteDir = env('SONAVEL_SITE_DIR'); // served on another site
 const siteUrl = env('SONAVEL_SITE_URL');
-const shots = env('SONAVEL_SHOTS');
-const demoHome = env('SONAVEL_DEMO_HOME');
-const procsFile = env('SONAVEL_PROCS');
-const mark = env('SONAVEL_MARK');
-const view = (n) => `${panelUrl}?TAB00${n}000`;
-
-// ---------------------------------------------------------------- the sound server
-
-function pa(...args) {
-  const out = execFileSync('pactl', ['-f', 'json', ...args], {
-    env: { HOME: demoHome, PATH: '/usr/bin:/bin', LANG: 'C' },
-    timeout: 10000,
-    encoding: 'utf8',
-  });
-  return JSON.parse(out);
-}
-function sinkNamed(description) {
-  const sink = pa('list', 'sinks').find((s) => s.description === description);
-  assert.ok(sink, `the sound server has no sink "${description}"`);
-  return sink;
-}
-function sinkOfStream(app) {
-  const input = pa('list', 'sink-inputs').find((i) => i.properties['application.name'] === app);
-  assert.ok(input, `the sound server has no stream of "${app}"`);
-  return pa('list', 'sinks').find((s) => s.index === input.sink)?.description;
-}
-
-// ---------------------------------------------------------------- the browser's processes
-
-// "pid starttime comm" of every process of this browser: those below this
-// node process, and the crash handlers that detach from it but keep the
-// environment (with SONAVEL_MARK) that the browser was started with.
-function recordBrowserProcesses() {
-  const procs = new Map();
-  const kids = new Map();
-  for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
-    let stat;
-    try {
-      stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-    } catch {
-      continue;
-    }
-    const comm = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    if (fields[0] === 'Z') continue;
-    let marked = false;
-    try {
-      marked = fs.readFileSync(`/proc/${pid}/environ`, 'utf8').includes(`SONAVEL_MARK=${mark}\0`);
-    } catch {}
-    procs.set(pid, { ppid: fields[1], start: fields[19], comm, marked });
-    if (!kids.has(fields[1])) kids.set(fields[1], []);
-    kids.get(fields[1]).push(pid);
-  }
-  const todo = [...(kids.get(String(process.pid)) ?? [])];
-  for (const [pid, p] of procs) if (p.marked && pid !== String(process.pid)) todo.push(pid);
-  const seen = new Set();
-  while (todo.length) {
-    const pid = todo.pop();
-    if (seen.has(pid)) continue;
-    seen.add(pid);
-    todo.push(...(kids.get(pid) ?? []));
-  }
-  const lines = [...seen]
-    .filter((pid) => procs.has(pid))
-    .map((pid) => `${pid} ${procs.get(pid).start} ${procs.get(pid).comm}\n`);
-  fs.writeFileSync(procsFile, lines.join(''));
-}
-
-// ---------------------------------------------------------------- checks
 
 let crashed = false;
-async function check(name, body) {
-  try {
-    await body();
-    console.log(`ok ${name}`);
-  } catch (e) {
-    const why = String(e?.message ?? e).split('\n').filter(Boolean).slice(0, 4).join(' | ');
-    console.log(`not ok ${name}: ${why}`);
-  }
-}
-
-// The row whose first cell names NAME (a stream's application or a sink).
-function row(page, name) {
-  const first = page.locator('td:first-child', { hasText: name });
-  return page.locator('table.contenttable tr').filter({ has: first });
-}
-
-// Clicks LINK as a person does and waits until the page it leads to has loaded.
-async function follow(page, link) {
-  const target = new URL(await link.getAttribute('href'), page.url()).href;
-  assert.notEqual(target, page.url(), 'the link leads to the page already shown');
-  await Promise.all([page.waitForURL(target, { waitUntil: 'load' }), link.click()]);
-}
-
-const browser = await chromium.launch({
-  executablePath: env('SONAVEL_CHROMIUM'),
-  args: [
-    '--disable-gpu',
-    '--disable-quic',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-  ],
-  timeout: 60000,
-});
+const browser = await chromium.launch(launchOptions);
 try {
   recordBrowserProcesses();
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, colorScheme: 'light' });
@@ -249,6 +143,8 @@ try {
       assert.ok(width <= 360, `the page is ${width} px wide`);
     });
   }
+
+  await checkDevices(browser);
 
   recordBrowserProcesses();
 } catch (e) {
