@@ -88,7 +88,7 @@ function colourPairs() {
   const visible = (element) => element.getBoundingClientRect().width > 0;
   const pairs = [];
   for (const tr of document.querySelectorAll('table.contenttable tr')) {
-    const name = tr.querySelector('td')?.textContent.trim().slice(0, 20);
+    const name = tr.querySelector('td')?.innerText.trim().split('\n')[0];
     const back = painted(tr);
     const empty = [...tr.querySelectorAll('td.tdVol img.vol2')].find(visible);
     const full = [...tr.querySelectorAll('td.tdVol img.vol1')].find(visible);
@@ -209,29 +209,6 @@ async function checkTaps(device, page) {
     assert.match(await bar.innerText(), /\(Vol: 40%\)/);
   });
 
-  await check(`${device.name}: tapping the make-default button of a device makes it the server's default`, async () => {
-    await page.goto(view(2));
-    const link = page.locator('td.tdSink a').first();
-    const name = (await link.innerText()).trim();
-    assert.notEqual(defaultSink(), name);
-    // The button is drawn after the name: beside it, or below it when the
-    // two do not fit on one line. Tap its middle, not the name.
-    const spot = await link.evaluate((a) => {
-      const box = a.getBoundingClientRect();
-      const range = document.createRange();
-      range.selectNodeContents(a);
-      const text = range.getBoundingClientRect();
-      if (box.bottom - text.bottom > box.right - text.right) {
-        return { x: Math.min(20, box.width / 2), y: (text.bottom + box.bottom) / 2 - box.top };
-      }
-      return { x: (text.right + box.right) / 2 - box.left, y: box.height / 2 };
-    });
-    const target = new URL(await link.getAttribute('href'), page.url()).href;
-    await Promise.all([page.waitForURL(target, { waitUntil: 'load' }), link.tap({ position: spot })]);
-    assert.equal(defaultSink(), name, 'the sound server has another default');
-    assert.match(await page.locator('td.tdDefSink').innerText(), new RegExp(`^${name} \\(default\\)`));
-  });
-
   if (device.kind !== 'phone') return;
   await check(`${device.name}: tapping mute on ${STREAM} mutes it, greys its bar at 3:1, and tapping again unmutes`, async () => {
     paSet('set-sink-input-mute', String(streamOf(STREAM).index), '0');
@@ -250,6 +227,36 @@ async function checkTaps(device, page) {
   });
 }
 
+async function checkMakeDefault(device, page, how) {
+  await check(`${device.name}: ${how === 'tap' ? 'tapping' : 'clicking'} the make-default button of a device makes it the server's default`, async () => {
+    await page.goto(view(2));
+    const link = page.locator('td.tdSink a').first();
+    const name = (await link.innerText()).trim();
+    assert.notEqual(defaultSink(), name);
+    // The button is drawn after the name: beside it, or below it when the
+    // two do not fit on one line. Aim at its middle, not at the name.
+    const { label, room, spot } = await link.evaluate((a) => {
+      const box = a.getBoundingClientRect();
+      const range = document.createRange();
+      range.selectNodeContents(a);
+      const text = range.getBoundingClientRect();
+      const label = getComputedStyle(a, '::after').content;
+      const below = box.bottom - text.bottom;
+      const beside = box.right - text.right;
+      if (below > beside) {
+        return { label, room: below * visualViewport.scale, spot: { x: Math.min(20, box.width / 2), y: (text.bottom + box.bottom) / 2 - box.top } };
+      }
+      return { label, room: beside * visualViewport.scale, spot: { x: (text.right + box.right) / 2 - box.left, y: box.height / 2 } };
+    });
+    assert.match(label, /^".+"$/, 'the link draws no button');
+    assert.ok(room >= 24, `the button takes ${px(room)} px beside or below the name`);
+    const target = new URL(await link.getAttribute('href'), page.url()).href;
+    await Promise.all([page.waitForURL(target, { waitUntil: 'load' }), link[how]({ position: spot })]);
+    assert.equal(defaultSink(), name, 'the sound server has another default');
+    assert.match(await page.locator('td.tdDefSink').innerText(), new RegExp(`^${name} \\(default\\)`));
+  });
+}
+
 async function checkHoverPreview(device, page) {
   await check(`${device.name}: hovering a step previews the level a click would set`, async () => {
     paSet('set-sink-input-volume', String(streamOf(STREAM).index), '73%');
@@ -263,18 +270,29 @@ async function checkHoverPreview(device, page) {
   });
 }
 
+// The same start for every device, whatever the checks before it left.
+function setScene() {
+  const index = String(streamOf(STREAM).index);
+  paSet('set-sink-input-mute', index, '0');
+  paSet('set-sink-input-volume', index, '73%');
+}
+
 export async function checkDevices(browser) {
-  paSet('set-sink-input-mute', String(streamOf(STREAM).index), '0');
   for (const device of DEVICES) {
+    setScene();
     const context = await browser.newContext({ ...device.options, colorScheme: 'light' });
     context.setDefaultTimeout(15000);
     context.setDefaultNavigationTimeout(30000);
     try {
       const page = await context.newPage();
-      paSet('set-sink-input-volume', String(streamOf(STREAM).index), '73%');
       await checkViews(device, page);
-      if (device.kind === 'desktop') await checkHoverPreview(device, page);
-      else await checkTaps(device, page);
+      if (device.kind === 'desktop') {
+        await checkHoverPreview(device, page);
+        await checkMakeDefault(device, page, 'click');
+      } else {
+        await checkTaps(device, page);
+        await checkMakeDefault(device, page, 'tap');
+      }
     } finally {
       await context.close();
     }
