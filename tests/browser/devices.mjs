@@ -8,18 +8,21 @@ import path from 'node:path';
 import { check, defaultSink, follow, paSet, row, shots, streamOf, view } from './common.mjs';
 
 const touch = { isMobile: true, hasTouch: true };
+const monitor = { width: 1920, height: 1080 };
 const DEVICES = [
   { name: 'phone 360', kind: 'phone', options: { viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, ...touch } },
   { name: 'phone 390', kind: 'phone', options: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, ...touch } },
   { name: 'phone 430', kind: 'phone', options: { viewport: { width: 430, height: 932 }, deviceScaleFactor: 3, ...touch } },
-  { name: 'tablet 820', kind: 'tablet', options: { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, ...touch } },
-  { name: 'desktop 1280', kind: 'desktop', options: { viewport: { width: 1280, height: 800 } } },
-  { name: 'desktop window 360', kind: 'desktop', options: { viewport: { width: 360, height: 740 } } },
+  { name: 'phone 844 sideways', kind: 'touch', options: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, ...touch } },
+  { name: 'tablet 820', kind: 'touch', options: { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, ...touch } },
+  // A desktop's window on a monitor wider than itself.
+  { name: 'desktop 1280', kind: 'desktop', options: { viewport: { width: 1280, height: 800 }, screen: monitor } },
+  { name: 'desktop window 360', kind: 'desktop', options: { viewport: { width: 360, height: 740 }, screen: monitor } },
 ];
 const THEMES = ['light', 'dark'];
 const STREAM = 'Demo Game'; // the demo stream these checks change
 const NEED = {
-  text: { phone: 14, tablet: 14, desktop: 13 }, // smallest text, px on the screen
+  text: { phone: 14, touch: 14, desktop: 13 }, // smallest text, px on the screen
   target: 40, // smallest side of a tap target, px on the screen
   segment: { w: 32, h: 40 }, // a volume segment on a touch screen
 };
@@ -150,7 +153,7 @@ function assertMeasures(device, m) {
     assert.deepEqual(thin.map((s) => `${s.title} ${px(s.w)} × ${px(s.h)} px`), [], 'segments below 32 × 40 px');
   }
   // Not the phone's layout, whose text grows with the screen's width.
-  if (device.kind === 'tablet') assert.ok(m.bodyPx <= 17, `the tablet's text is ${px(m.bodyPx)} px`);
+  if (device.kind === 'touch') assert.ok(m.bodyPx <= 17, `the text is ${px(m.bodyPx)} px, as on a phone`);
 }
 
 // The links of BAR in the order a person sees them, left to right.
