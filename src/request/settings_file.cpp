@@ -83,4 +83,8 @@ std::string getSetting(const std::string& name) {
     return {};
 }
 
+void forgetSettings() {
+    store = SettingsStore();
+}
+
 } // namespace sonavel

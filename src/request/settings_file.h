@@ -12,4 +12,8 @@ void loadSettingsOnce(const std::string& path);
 // The first non-empty value of the key (ASCII case ignored), or empty text.
 std::string getSetting(const std::string& name);
 
+// Forgets what was loaded, so that the next lookup reads a file again. A run never needs
+// this; a test that reads many files in one process does.
+void forgetSettings();
+
 } // namespace sonavel
