@@ -131,21 +131,21 @@ def hostile_check(binary):
     shapes = command_shapes(table)
     if len(shapes) <= 3:
         problems.append("the query command table lists no action")
-    canary = Path(tempfile.mkdtemp(prefix="sonavel-canary-")) / "touched"
-    for query in hostile_queries(canary, table):
-        # Raw bytes, so bytes above 127 reach the panel as they are.
-        run = harness.run_panel(binary, query=query.encode("latin-1"),
-                                env={"HTTP_SEC_FETCH_SITE": "same-origin"})
-        actions = [call.line for call in run.calls if call.line not in ("list-sinks",
-                                                                       "list-sink-inputs",
-                                                                       "stat")]
-        for call in run.calls:
-            if not any(shape.fullmatch(call.line) for shape in shapes):
-                problems.append(f"{query!r}: command line {call.line!r}")
-        if len(actions) > 1 or run.status != 0 or len(run.calls) > 4:
-            problems.append(f"{query!r}: {len(actions)} actions, status {run.status}")
-    if canary.exists():
-        problems.append("a query string ran a command of its own")
+    with tempfile.TemporaryDirectory(prefix="sonavel-canary-") as canary_dir:
+        canary = Path(canary_dir) / "touched"
+        for query in hostile_queries(canary, table):
+            # Raw bytes, so bytes above 127 reach the panel as they are.
+            run = harness.run_panel(binary, query=query.encode("latin-1"),
+                                    env={"HTTP_SEC_FETCH_SITE": "same-origin"})
+            actions = [call.line for call in run.calls
+                       if call.line not in ("list-sinks", "list-sink-inputs", "stat")]
+            for call in run.calls:
+                if not any(shape.fullmatch(call.line) for shape in shapes):
+                    problems.append(f"{query!r}: command line {call.line!r}")
+            if len(actions) > 1 or run.status != 0 or len(run.calls) > 4:
+                problems.append(f"{query!r}: {len(actions)} actions, status {run.status}")
+        if canary.exists():
+            problems.append("a query string ran a command of its own")
     return problems
 
 

@@ -95,8 +95,9 @@ TEST(CommandPipe, ChildGetsDefaultSigpipe) {
     // The panel ignores SIGPIPE; a command writing into a closed pipe must still die of it
     // rather than spin on EPIPE.
     signal(SIGPIPE, SIG_IGN);
-    Lines lines = linesOf("yes | head -n 2");
-    EXPECT_EQ(lines, (Lines{"y", "y", ""}));
+    EXPECT_EQ(linesOf("yes | head -n 2"), (Lines{"y", "y", ""}));
+    // An ignored SIGPIPE would be inherited: the shell would outlive a SIGPIPE of its own.
+    EXPECT_EQ(linesOf("kill -s PIPE $$; echo survived"), Lines{""});
 }
 
 TEST(CommandPipe, CommandSeesTheEnvironment) {

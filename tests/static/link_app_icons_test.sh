@@ -126,8 +126,10 @@ echo "hicolor mpv.png" >"$hi/48x48/apps/mpv.png"
 echo "pixmap gimp.svg, version 2" >"$px/gimp.svg"
 touch -d "@$(($(date +%s) + 120))" "$px/gimp.svg"
 run "$panel"
-check "the link of an uninstalled icon is removed" [ ! -e "$panel/firefox.png" ] && [ ! -L "$panel/firefox.png" ]
-check "the render of an uninstalled icon is removed" [ ! -e "$panel/app-icons/inkscape.png" ] && [ ! -L "$panel/inkscape.png" ]
+check "the link of an uninstalled icon is removed" [ ! -e "$panel/firefox.png" ]
+check "the link of an uninstalled icon leaves no dangling link" [ ! -L "$panel/firefox.png" ]
+check "the render of an uninstalled icon is removed" [ ! -e "$panel/app-icons/inkscape.png" ]
+check "the link to that render is removed" [ ! -L "$panel/inkscape.png" ]
 check "a better source takes over a link" [ "$(readlink "$panel/mpv.png")" = "$hi/48x48/apps/mpv.png" ]
 check "a changed SVG is rendered again" grep -qx "pixmap gimp.svg, version 2" "$panel/app-icons/gimp.png"
 check "a foreign link survives the clean-up" [ "$(readlink "$panel/stray.png")" = /elsewhere/stray.png ]
@@ -139,7 +141,8 @@ bare=$tmp/bare
 mkdir "$bare"
 run "$bare" SONAVEL_RSVG_CONVERT= SONAVEL_IMAGE_CONVERT=
 check "no converters: still exits 0" [ "$status" -eq 0 ]
-check "no converters: SVG and XPM icons are skipped" [ ! -e "$bare/gimp.png" ] && [ ! -e "$bare/xterm.png" ]
+check "no converters: SVG icons are skipped" [ ! -e "$bare/gimp.png" ]
+check "no converters: XPM icons are skipped" [ ! -e "$bare/xterm.png" ]
 check "no converters: PNG icons are still linked" [ -L "$bare/vlc.png" ]
 check "no converters: a note names the missing tool" grep -q "rsvg-convert" "$tmp/err"
 check "no converters: no render directory is left" [ ! -e "$bare/app-icons" ]
@@ -147,7 +150,9 @@ check "no converters: no render directory is left" [ ! -e "$bare/app-icons" ]
 broken=$tmp/broken
 mkdir "$broken"
 run "$broken" SONAVEL_RSVG_CONVERT="$tmp/bin/broken" SONAVEL_IMAGE_CONVERT="$tmp/bin/broken"
-check "failing converter: exits 0, the icon skipped" [ "$status" -eq 0 ] && [ ! -e "$broken/gimp.png" ] && [ ! -L "$broken/gimp.png" ]
+check "failing converter: exits 0" [ "$status" -eq 0 ]
+check "failing converter: the icon is skipped" [ ! -e "$broken/gimp.png" ]
+check "failing converter: no link to a render that failed" [ ! -L "$broken/gimp.png" ]
 check "failing converter: no partial file" [ -z "$(find "$broken" -name '*.tmp*')" ]
 
 # --- wrong use ---------------------------------------------------------------------

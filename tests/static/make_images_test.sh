@@ -27,8 +27,8 @@ while IFS='|' read -r what spoil; do
   (cd "$tmp/spoilt" && eval "$spoil")
   python3 "$make_images" --check --out "$tmp/spoilt" >/dev/null 2>"$tmp/err"
   check "$what is reported" [ $? -ne 0 ]
-  check "$what names the file, and only it" [ "$(grep -c '^stale: ' "$tmp/err")" -eq 1 ] &&
-    grep -q '^stale: muted.png:' "$tmp/err"
+  check "$what names one file" [ "$(grep -c '^stale: ' "$tmp/err")" -eq 1 ]
+  check "$what names that file" grep -q '^stale: muted.png:' "$tmp/err"
 done <<'EOF2'
 a different image|cp unmuted.png muted.png
 a damaged file|printf 'x' | dd of=muted.png bs=1 seek=40 conv=notrunc 2>/dev/null

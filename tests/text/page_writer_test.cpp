@@ -44,18 +44,51 @@ TEST(PageWriter, LineEndsAndEmptyText) {
               std::string("a\0b\n", 4));
 }
 
+// Runs the body in a child process with SIGPIPE at its default, as a web server starts the
+// panel; the child's exit status, or the signal that ended it.
+template <typename Body> int inChild(Body body) {
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 TEST(PageWriter, ReaderGoneIsNotFatal) {
-    preparePageOutput();
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    close(ends[0]);
-    int saved = dup(STDOUT_FILENO);
-    dup2(ends[1], STDOUT_FILENO);
-    close(ends[1]);
-    PageWriter::write(std::string(100000, 'x'), true);
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-    SUCCEED() << "still running after EPIPE";
+    // A browser that goes away mid-page: the run must go on to its end and exit 0, not die
+    // of SIGPIPE.
+    EXPECT_EQ(inChild([] {
+                  preparePageOutput();
+                  int ends[2];
+                  if (pipe(ends) != 0) return 2;
+                  close(ends[0]);
+                  dup2(ends[1], STDOUT_FILENO);
+                  close(ends[1]);
+                  PageWriter::write(std::string(100000, 'x'), true);
+                  PageWriter::write("more", true);
+                  return 0;
+              }),
+              0);
+}
+
+TEST(PageWriter, ClosedStandardDescriptorsAreReopened) {
+    // A web server may start the panel with descriptors 0 to 2 closed. The command pipe opened
+    // later must not land on one of them, or the page would be written into it.
+    EXPECT_EQ(inChild([] {
+                  close(STDIN_FILENO);
+                  close(STDOUT_FILENO);
+                  close(STDERR_FILENO);
+                  preparePageOutput();
+                  for (int fd = 0; fd <= 2; ++fd)
+                      if (fcntl(fd, F_GETFD) == -1) return 10 + fd;
+                  int ends[2];
+                  if (pipe(ends) != 0) return 2;
+                  return ends[0] > 2 && ends[1] > 2 ? 0 : 3;
+              }),
+              0);
 }
 
 TEST(PageWriter, LargeTextGoesOutWhole) {
