@@ -1,12 +1,9 @@
 #include "fuzz_checks.h"
 
-#include "canned_pipe.h"
 #include "request/query_command.h"
-#include "request/request_state.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -170,18 +167,11 @@ void requireEscapedAmpersands(const std::string& page) {
 }
 
 LinkDecision decodeQuery(const std::string& query) {
-    // One state for every decoding: the decoder writes only the view and the selection.
-    static const auto state = std::make_unique<RequestState>();
-    state->viewTab = 1;
-    state->selectedClient = -1;
-    canned::reset();
-    setenv("QUERY_STRING", query.c_str(), 1);
     // The panel's own links, followed in the panel's own page.
-    setenv("HTTP_SEC_FETCH_SITE", "same-origin", 1);
-    applyQueryCommand(*state);
-    const std::vector<std::string>& started = canned::startedCommands();
-    require(started.size() <= 1, "a query runs at most one command", query);
-    return {state->viewTab, state->selectedClient, started.empty() ? "" : started[0]};
+    const QueryDecision decision = decideQuery({query, "same-origin"});
+    require(decision.commandLine.empty() || isCommandShape(decision.commandLine),
+            "every command line has a fixed shape", decision.commandLine);
+    return {decision.viewTab, decision.selectedClient, decision.commandLine};
 }
 
 std::string queryOfLink(const std::string& href, const std::string& scriptName) {

@@ -7,9 +7,9 @@
 #include "canned_pipe.h"
 #include "fuzz_checks.h"
 
+#include "page/debug_echo.h"
 #include "page/page_frame.h"
 #include "request/query_command.h"
-#include "request/request_state.h"
 #include "text/numbers.h"
 
 #include <cstdint>
@@ -56,8 +56,17 @@ std::string plainLines(const std::string& text) {
     return plain;
 }
 
+// What one page is written from: the tables and the choices of the request.
+struct PageInput {
+    SinkTable sinks;
+    ClientTable clients;
+    int32_t viewTab = 1;
+    int32_t selectedClient = -1;
+    int32_t defaultSinkIndex = 0;
+};
+
 // The same tables with every text replaced by text that escapes to itself.
-void plainTexts(RequestState& state) {
+void plainTexts(PageInput& state) {
     for (int32_t i = 1; i <= state.sinks.count; ++i) {
         SinkRecord& sink = state.sinks.records[i];
         sink.cardName = sink.longCardName = "x";
@@ -68,11 +77,19 @@ void plainTexts(RequestState& state) {
     }
 }
 
-std::string writtenPage(RequestState& state, const std::string& stat) {
+std::string writtenPage(const PageInput& state, const std::string& stat) {
     canned::reset();
     canned::setOutput("pacmd stat", stat);
+    CommandPipe pipe;
+    const PageContent content{state.sinks,
+                              state.clients,
+                              state.viewTab,
+                              state.selectedClient,
+                              state.defaultSinkIndex,
+                              scriptName,
+                              "/nonexistent/sonavel-fuzz"};
     beginPage();
-    writePage(state);
+    writePage(content, pipe);
     return endPage();
 }
 
@@ -131,7 +148,7 @@ bool hasSink(const SinkTable& sinks, int32_t index) {
     return false;
 }
 
-void checkClientRows(const std::string& page, const RequestState& state) {
+void checkClientRows(const std::string& page, const PageInput& state) {
     std::vector<std::string> rows = rowsOf(page);
     require(static_cast<int32_t>(rows.size()) == state.clients.count, "one row per client");
     for (int32_t i = 1; i <= state.clients.count; ++i) {
@@ -162,7 +179,7 @@ void checkClientRows(const std::string& page, const RequestState& state) {
     }
 }
 
-void checkSinkRows(const std::string& page, const RequestState& state) {
+void checkSinkRows(const std::string& page, const PageInput& state) {
     std::vector<std::string> rows = rowsOf(page);
     require(static_cast<int32_t>(rows.size()) == state.sinks.count, "one row per sink");
     for (int32_t i = 1; i <= state.sinks.count; ++i) {
@@ -180,7 +197,7 @@ void checkSinkRows(const std::string& page, const RequestState& state) {
 }
 
 // The tab bar and the reload: each shows its view, the reload keeps the selection.
-void checkFrameLinks(const std::string& page, const RequestState& state) {
+void checkFrameLinks(const std::string& page, const PageInput& state) {
     std::vector<std::string> hrefs;
     for (const std::string& href : hrefsOf(page))
         if (!queryOfLink(href, scriptName).empty()) hrefs.push_back(href);
@@ -204,18 +221,19 @@ void checkFrameLinks(const std::string& page, const RequestState& state) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    setenv("SCRIPT_NAME", scriptName.c_str(), 1);
     const Input in = split(data, size);
-    auto state = std::make_unique<RequestState>();
-    state->programDir = "/nonexistent/sonavel-fuzz";
+    auto state = std::make_unique<PageInput>();
     state->viewTab = in.viewTab;
 
     canned::reset();
     canned::setOutput("pacmd list-sinks", in.sinks);
     canned::setOutput("pacmd list-sink-inputs", in.inputs);
+    CommandPipe pipe;
+    std::vector<std::string> listed;
+    loadSinkTable(pipe, state->sinks, state->defaultSinkIndex, in.debugEcho ? &listed : nullptr);
+    loadClientTable(pipe, state->clients);
     beginPage();
-    loadSinkTable(state->requestPipe, in.debugEcho ? 1 : 0, state->sinks, state->defaultSinkIndex);
-    loadClientTable(state->requestPipe, state->clients);
+    writeDebugEcho(listed);
     const std::string echo = endPage();
     require(state->sinks.count <= tableCapacity && state->clients.count <= tableCapacity,
             "the tables hold at most their capacity");
@@ -243,7 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Written again with harmless texts, the page's markup must be the same: no listing text
     // turned into a tag, an attribute or the end of one.
-    auto plain = std::make_unique<RequestState>(*state);
+    auto plain = std::make_unique<PageInput>(*state);
     plainTexts(*plain);
     const std::string plainPage = writtenPage(*plain, plainLines(in.stat));
     require(markupSkeleton(page) == markupSkeleton(plainPage), "listing text never becomes markup",

@@ -7,6 +7,7 @@
 #include "canned_pipe.h"
 #include "fuzz_checks.h"
 
+#include "request/query_command.h"
 #include "request/request_driver.h"
 #include "text/text_ops.h"
 
@@ -106,6 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(view >= 1 && view <= 3, "the view is 1, 2 or 3");
     require((commands.size() == listings + 3 && commands.back() == "pacmd stat") == (view == 3),
             "the statistics run exactly when they are shown", all);
+
+    // The run did what the decoder, asked alone, decides.
+    const QueryDecision decision = decideQuery({query, sender ? sender : ""});
+    require(decision.viewTab == view, "the run shows the view the decoder decides");
+    require(decision.commandLine == (actions ? commands[0] : std::string()),
+            "the run carries out the action the decoder decides", all);
+    require(!decision.refused || actions == 0, "a refused action runs nothing", all);
 
     LinkDecision reload = decodeQuery(queryOfLink(reloadTarget(page), scriptName));
     require(reload.command.empty() && reload.viewTab == view, "the reload keeps the view",

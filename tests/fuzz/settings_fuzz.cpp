@@ -26,7 +26,8 @@ int settingsFd() {
 
 std::string lookup(const std::string& path, const std::string& name) {
     forgetSettings();
-    return getSetting(path, name);
+    loadSettingsOnce(path);
+    return getSetting(name);
 }
 
 void requireValueOfFile(const std::string& value, const std::string& file, const char* key) {
@@ -48,10 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
 
     forgetSettings();
-    const std::string home = getSetting(path, "HomeDir");
-    const std::string debug = getSetting(path, "Debug");
-    // Later lookups answer from what the first one loaded, whatever path they name.
-    require(getSetting("/nonexistent", "HomeDir") == home, "the file is read once per run");
+    loadSettingsOnce(path);
+    const std::string home = getSetting("HomeDir");
+    const std::string debug = getSetting("Debug");
+    // Later loads keep what the first one read, whatever path they name.
+    loadSettingsOnce("/nonexistent");
+    require(getSetting("HomeDir") == home, "the file is read once per run");
 
     requireValueOfFile(home, file, "HomeDir");
     requireValueOfFile(debug, file, "Debug");
