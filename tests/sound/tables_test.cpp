@@ -67,6 +67,29 @@ TEST(SinkTable, BlocksFillRecordsInOrder) {
     EXPECT_EQ(s.defaultIndex, 9);
 }
 
+TEST(SinkTable, DescriptionNamesADeviceWithoutCardName) {
+    struct Case {
+        const char* properties;
+        const char* name;
+    } cases[] = {
+        {"\t\tdevice.description = \"Headset \\\"BT\\\"\"\n", "Headset \"BT\""},
+        {"\t\tdevice.description = \"Desc\"\n\t\talsa.card_name = \"Card\"\n", "Card"},
+        {"\t\talsa.card_name = \"Card\"\n\t\tdevice.description = \"Desc\"\n", "Card"},
+        {"\t\talsa.card_name = \"\"\n\t\tdevice.description = \"Desc\"\n", ""},
+        {"\t\tdevice.class = \"abstract\"\n", ""},
+    };
+    for (const Case& c : cases) {
+        // The second block has no properties: nothing carries over from the first.
+        Sinks s = loadSinks("    index: 3\n\tproperties:\n" + std::string(c.properties) +
+                            "    index: 4\n\tmuted: no\n");
+        ASSERT_EQ(s.table->count, 2) << c.properties;
+        EXPECT_EQ(s.table->records[1].cardName, c.name) << c.properties;
+        EXPECT_EQ(s.table->records[2].cardName, "") << c.properties;
+        Sinks last = loadSinks("    index: 4\n    index: 3\n" + std::string(c.properties));
+        EXPECT_EQ(last.table->records[2].cardName, c.name) << c.properties;
+    }
+}
+
 TEST(SinkTable, NoDefaultMarkerLeavesZero) {
     Sinks s = loadSinks(sinkBlock(3, "a") + sinkBlock(5, "b"));
     EXPECT_EQ(s.defaultIndex, 0);
