@@ -133,6 +133,16 @@ bool shows(const StandinCommand& command, const Request& request, const ObjectSt
     }
 }
 
+// pipewire-pulse shows a move or a default change at once but passes it on to PipeWire a little
+// later, and drops it when the client leaves before that (measured: 13 of 100 moves lost with
+// an immediate exit, none after a 20 ms pause). The pause costs a PulseAudio daemon nothing
+// more than the time.
+constexpr int settlingTimeMs = 50;
+
+bool needsSettling(CommandKind kind) {
+    return kind == CommandKind::moveSinkInput || kind == CommandKind::setDefaultSink;
+}
+
 bool readBack(ServerSession& session, const StandinCommand& command, ObjectState& now) {
     if (command.kind != CommandKind::setDefaultSink) {
         return readState(session, isInputCommand(command.kind), command.index, now);
@@ -170,7 +180,10 @@ bool runAction(ServerSession& session, const StandinCommand& command) {
     for (int waited = 0; waited <= readBackTimeoutMs; waited += 10) {
         ObjectState now;
         if (!readBack(session, command, now)) return false;
-        if (shows(command, request, now)) return true;
+        if (shows(command, request, now)) {
+            if (needsSettling(command.kind)) pauseSession(session, settlingTimeMs);
+            return true;
+        }
         pauseSession(session, 10);
     }
     session.error = "the server did not carry out the command in time";
