@@ -86,6 +86,18 @@ pw_stream() {
     pw_pids+=("$!")
 }
 
+# Tells which of the session's processes have ended, with the end of each log.
+pw_report() {
+    local pid f
+    for pid in "${pw_pids[@]}"; do
+        kill -0 "$pid" 2>/dev/null || pw_log "process $pid has ended"
+    done
+    for f in "$pw_dir"/*.log; do
+        pw_log "$(basename "$f"):"
+        tail -n 5 "$f" | sed 's/^/    /' >&2
+    done
+}
+
 # Stops the streams and servers in the reverse order of their start.
 pw_stop() {
     local i
