@@ -4,17 +4,29 @@
 #include "standin/listings.h"
 #include "standin/server_session.h"
 #include "standin/standin_command.h"
-#include "text/page_writer.h"
 
+#include <cerrno>
 #include <csignal>
 #include <string>
+#include <unistd.h>
 
 namespace sonavel::standin {
 namespace {
 
+// Writes all bytes, retrying short writes and interruptions; gives up on any other failure.
+void writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
 void sayError(const std::string& message) {
     std::string line = "pacmd: " + message + "\n";
-    writeAll(2, line.data(), line.size());
+    writeAll(2, line);
 }
 
 bool answer(ServerSession& session, const StandinCommand& command, std::string& out) {
@@ -35,8 +47,7 @@ bool answer(ServerSession& session, const StandinCommand& command, std::string& 
 int runStandin(int argc, const char* const* argv) {
     StandinCommand command = parseCommand(argc, argv);
     if (command.kind == CommandKind::invalid) {
-        writeAll(2, usageLine, std::string(usageLine).size());
-        writeAll(2, "\n", 1);
+        writeAll(2, std::string(usageLine) + "\n");
         return 2;
     }
     // A reader that goes away must not kill the run before it has closed the connection.
@@ -51,7 +62,7 @@ int runStandin(int argc, const char* const* argv) {
     }
     closeSession(session);
     // A listing is written whole or not at all.
-    if (done) writeAll(1, out.data(), out.size());
+    if (done) writeAll(1, out);
     return done ? 0 : 1;
 }
 

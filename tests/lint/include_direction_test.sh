@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Every include of the panel's sources points down: main, request, page, sound, text.
+# The pacmd stand-in sits beside them and uses the text room alone.
 set -uo pipefail
 cd "$(dirname "$0")/../../src" || exit 1
 
@@ -9,6 +10,8 @@ declare -A allowed=(
     [sound]="sound text"
     [page]="page sound text"
     [request]="request page sound text"
+    # The pacmd stand-in, a program of its own, uses only the text room.
+    [standin]="standin text"
 )
 status=0
 for room in "${!allowed[@]}"; do

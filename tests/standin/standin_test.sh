@@ -83,17 +83,20 @@ pad() {
 }
 # The queries of the panel's links, as the pages write them.
 index_query() {
-    local q="$1$(pad 3 "$2")$3"
+    local q
+    q="$1$(pad 3 "$2")$3"
     (($2 > 999)) && q+="&id=$2"
     printf '%s' "$q"
 }
 select_query() {
-    local q="CFG$(pad 6 "$1")"
+    local q
+    q="CFG$(pad 6 "$1")"
     (($1 > 999999)) && q+="&id=$1"
     printf '%s' "$q"
 }
 move_query() {
-    local q="MOV$(pad 3 "$1")$(pad 3 "$2")"
+    local q
+    q="MOV$(pad 3 "$1")$(pad 3 "$2")"
     (($1 > 999)) && q+="&id=$1"
     (($2 > 999)) && q+="&to=$2"
     printf '%s' "$q"
@@ -251,8 +254,9 @@ fi
 srv_env=("${pw_env[@]}")
 cgi_extra=("XDG_RUNTIME_DIR=$pw_dir/run")
 set_home_dir "$pw_dir/home"
-pw_null_sink speakers "Demo Speakers" "Demo Speakers" && pw_null_sink desk "Nameless Desk" ||
+if ! pw_null_sink speakers "Demo Speakers" "Demo Speakers" || ! pw_null_sink desk "Nameless Desk"; then
     fail "$label: the null sinks were not made"
+fi
 # Stream indexes are object serials: every client connection takes a few, so
 # the test stream's index goes past 999 and its links carry "&id=".
 "${srv_env[@]}" python3 - <<'EOF'
@@ -328,7 +332,7 @@ check "$label: pipewire-pulse's sink 0 (its default) is no sink of its own" test
 # ---------------------------------------------------------------- serve on a PipeWire-only machine
 
 label="serve"
-port=$(free_port)
+port=$(free_port 127.0.0.1)
 "${pw_env[@]}" SONAVEL_MARK="standin-serve-$$" setsid "$repo/scripts/serve" --port "$port" \
     --dir "$tmp/stage" --build-dir "$build_dir" </dev/null >"$tmp/serve.log" 2>&1 &
 serve_pid=$!
