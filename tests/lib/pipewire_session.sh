@@ -14,6 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/processes.sh"
 pw_dir=
 pw_env=()
 pw_pids=()
+pw_names=()
 
 pw_log() { printf 'pipewire-session: %s\n' "$*" >&2; }
 
@@ -23,6 +24,7 @@ pw_spawn() {
     shift
     "${pw_env[@]}" setsid "$@" </dev/null >"$pw_dir/$name.log" 2>&1 &
     pw_pids+=("$!")
+    pw_names+=("$name")
 }
 
 # Polls COMMAND... for about 10 s; gives up early when a process of the session died.
@@ -53,6 +55,7 @@ pw_start() {
     pw_env=(env -i HOME="$pw_dir/home" XDG_RUNTIME_DIR="$pw_dir/run" PATH=/usr/local/bin:/usr/bin:/bin
         LANG=C DBUS_SESSION_BUS_ADDRESS="unix:path=$pw_dir/run/bus")
     pw_pids=()
+    pw_names=()
     pw_spawn dbus dbus-daemon --session --nofork --address="unix:path=$pw_dir/run/bus"
     pw_spawn pipewire pipewire
     pw_spawn pipewire-pulse pipewire-pulse
@@ -84,6 +87,7 @@ pw_stream() {
     "${pw_env[@]}" setsid pacat --playback --raw --device="$1" --property=application.name="$2" \
         /dev/zero </dev/null >>"$pw_dir/streams.log" 2>&1 &
     pw_pids+=("$!")
+    pw_names+=("pacat")
 }
 
 # Tells which of the session's processes have ended, with the end of each log.
@@ -105,4 +109,5 @@ pw_stop() {
         stop_process "${pw_pids[i]}" TERM 50 || pw_log "process ${pw_pids[i]} ignored SIGTERM; killed it"
     done
     pw_pids=()
+    pw_names=()
 }

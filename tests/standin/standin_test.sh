@@ -257,21 +257,11 @@ set_home_dir "$pw_dir/home"
 if ! pw_null_sink speakers "Demo Speakers" "Demo Speakers" || ! pw_null_sink desk "Nameless Desk"; then
     fail "$label: the null sinks were not made"
 fi
-# Stream indexes are object serials: every client connection takes a few, so
-# the test stream's index goes past 999 and its links carry "&id=".
-"${srv_env[@]}" python3 - <<'EOF'
-import ctypes
-simple = ctypes.CDLL("libpulse-simple.so.0")
-class SampleSpec(ctypes.Structure):
-    _fields_ = [("format", ctypes.c_int), ("rate", ctypes.c_uint32), ("channels", ctypes.c_uint8)]
-spec = SampleSpec(3, 44100, 2)  # PA_SAMPLE_S16LE
-simple.pa_simple_new.restype = ctypes.c_void_p
-simple.pa_simple_free.argtypes = [ctypes.c_void_p]
-for _ in range(250):
-    s = simple.pa_simple_new(None, b"burn", 1, None, b"burn", ctypes.byref(spec), None, None, None)
-    if s:
-        simple.pa_simple_free(s)
-EOF
+# Stream indexes are object serials, and a null sink made and removed takes
+# about eight: the test stream's index goes past 999 and its links carry "&id=".
+for ((i = 0; i < 130; i++)); do
+    m=$(pa load-module module-null-sink sink_name="burn$i") && pa unload-module "$m"
+done
 start_stream speakers "Player" || fail "$label: the test stream did not start"
 speakers=$(sink_index speakers)
 desk=$(sink_index desk)
@@ -358,13 +348,29 @@ stop_all
 # ---------------------------------------------------------------- no server, a stalled server
 
 label="no server"
+# With autospawn allowed by the client configuration, libpulse would start a
+# PulseAudio daemon for the caller; it never does so for root, so the run is
+# made as an ordinary user when the test runs as root.
 mark="standin-none-$$"
-env -i HOME="$tmp/empty-home" PATH=/usr/bin:/bin SONAVEL_MARK="$mark" "$standin" list-sinks \
-    >"$tmp/out" 2>"$tmp/err"
+as_user=()
+mkdir "$tmp/fresh-home"
+if [[ $EUID -eq 0 ]] && command -v setpriv >/dev/null; then
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    chmod 755 "$tmp"
+    chown nobody "$tmp/fresh-home"
+fi
+printf 'autospawn = yes\n' >"$tmp/autospawn.conf"
+chmod 644 "$tmp/autospawn.conf"
+"${as_user[@]}" env -i HOME="$tmp/fresh-home" PATH=/usr/bin:/bin PULSE_CLIENTCONFIG="$tmp/autospawn.conf" \
+    SONAVEL_MARK="$mark" "$standin" list-sinks >"$tmp/out" 2>"$tmp/err"
 status=$?
 check "$label: exit 1 ($status), nothing on standard output, one line on standard error" \
     test "$status" -eq 1 -a ! -s "$tmp/out" -a "$(wc -l <"$tmp/err")" -eq 1
-check "$label: nothing started: $(descendants "" "$mark")" test -z "$(descendants "" "$mark")"
+sleep 0.2
+started=$(descendants "" "$mark")
+check "$label: nothing started: $started" test -z "$started"
+# Whatever started anyway is this test's to stop.
+while read -r pid _; do stop_process "$pid"; done <<<"$started"
 
 label="stalled server"
 python3 - "$tmp/stalled" <<'EOF' &
