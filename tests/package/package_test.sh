@@ -44,6 +44,7 @@ stop_everything() {
     for pid in "${session_pids[@]}"; do stop_process "$pid" TERM 200; done
     session_pids=()
     demo_stop
+    declare -F pw_stop >/dev/null && pw_stop
 }
 trap 'stop_everything; rm -rf "$tmp"' EXIT
 trap 'exit 1' INT TERM HUP
@@ -311,22 +312,40 @@ check "the session's sound server plays a stream" session_up
 # from the user's settings file, as the unit names none.
 read -r -a exec_start <<<"$(sed -n 's/^ExecStart=//p' "$tmp/unit/sonavel.service")"
 mapfile -t unit_env < <(sed -n 's/^Environment=//p' "$unit")
-port=$(free_port 127.0.0.1)
-base=http://127.0.0.1:$port
-printf '# the panel of this session\nPort = %s\n' "$port" >"$session/home/.config/sonavel/serve.cfg"
+# unit_start NAME HOME RUNTIME_DIR USER [PREFIX...]: PREFIX runs it as that user.
 unit_start() {
-    out=$tmp/$1.out
-    (cd "$session/home" && exec "${as_user[@]}" env -i "${session_env[@]}" USER="$user" LOGNAME="$user" SHELL=/bin/sh \
-        "${unit_env[@]}" "${exec_start[@]}") </dev/null >"$out" 2>&1 &
+    local name=$1 home=$2 runtime=$3 who=$4
+    shift 4
+    out=$tmp/$name.out
+    (cd "$home" && exec "$@" env -i HOME="$home" XDG_RUNTIME_DIR="$runtime" PATH=/usr/local/bin:/usr/bin:/bin \
+        LANG=C USER="$who" LOGNAME="$who" SHELL=/bin/sh "${unit_env[@]}" "${exec_start[@]}") \
+        </dev/null >"$out" 2>&1 &
     serve_pid=$!
 }
-unit_start unit
-for ((i = 0; i < 300; i++)); do
-    kill -0 "$serve_pid" 2>/dev/null || break
-    grep -q 'Sonavel is at' "$out" && get -o /dev/null "$base/sonavel/sonavel" 2>/dev/null && break
-    sleep 0.2
-done
-if get -o /dev/null "$base/sonavel/sonavel" 2>/dev/null; then
+# unit_serves NAME HOME: a port in HOME's settings file, and whether the
+# started command answers on it (bounded); tells why not.
+unit_port() {
+    port=$(free_port 127.0.0.1)
+    base=http://127.0.0.1:$port
+    printf '# the panel of this session\nPort = %s\n' "$port" >"$1/.config/sonavel/serve.cfg"
+}
+unit_serves() {
+    local name=$1 i
+    for ((i = 0; i < 300; i++)); do
+        kill -0 "$serve_pid" 2>/dev/null || break
+        grep -q 'Sonavel is at' "$out" && get -o /dev/null "$base/sonavel/sonavel" 2>/dev/null && return 0
+        sleep 0.2
+    done
+    fail "$name: ExecStart did not serve the panel on the settings file's port $port; its output:"
+    sed 's/^/    /' "$out"
+    stop_process "$serve_pid" TERM 200
+    serve_pid=
+    return 1
+}
+
+unit_port "$session/home"
+unit_start unit "$session/home" "$session/run" "$user" "${as_user[@]}"
+if unit_serves unit; then
     check "unit: the panel lists the session's stream" grep -qF ">Session Player<" <<<"$(get "$base/sonavel/sonavel")"
     check "unit: the panel lists the session's device" \
         grep -qF ">Session Speakers" <<<"$(get "$base/sonavel/sonavel?TAB002000")"
@@ -335,18 +354,35 @@ if get -o /dev/null "$base/sonavel/sonavel" 2>/dev/null; then
     check "unit: the executable there is a copy, or a hard link where the user may make one" \
         cmp -s "$root/usr/lib/sonavel/sonavel" "$session/home/.local/state/sonavel/sonavel"
     stop_installed unit
-else
-    fail "unit: ExecStart did not serve the panel on the settings file's port $port; its output:"
-    sed 's/^/    /' "$out"
-    stop_process "$serve_pid" TERM 200
-    serve_pid=
+fi
+
+# With the pacmd stand-in, the same command line serves a PipeWire session,
+# whose PulseAudio-protocol server pacmd itself cannot reach.
+if [[ -x $root/usr/lib/sonavel/standin/pacmd ]]; then
+    # shellcheck source=../lib/pipewire_session.sh
+    source "$repo/tests/lib/pipewire_session.sh"
+    if pw_start "$tmp/pipewire" && pw_null_sink pw_speakers "PipeWire Speakers" "PipeWire Speakers"; then
+        pw_stream pw_speakers "PipeWire Player"
+        pw_wait_for bash -c '"$@" pactl list sink-inputs | grep -q "PipeWire Player"' _ "${pw_env[@]}"
+        mkdir -p "$pw_dir/home/.config/sonavel"
+        unit_port "$pw_dir/home"
+        unit_start pipewire "$pw_dir/home" "$pw_dir/run" "$(id -un)"
+        if unit_serves pipewire; then
+            check "pipewire: the panel lists the session's stream through the stand-in" \
+                grep -qF ">PipeWire Player<" <<<"$(get "$base/sonavel/sonavel")"
+            stop_installed pipewire
+        fi
+    else
+        fail "pipewire: the private PipeWire session did not start"
+    fi
+    pw_stop
 fi
 
 # With no sound server the unit's command fails, for systemd to restart it,
 # rather than serving a demo server in place of the user's own.
 for pid in "${session_pids[@]}"; do stop_process "$pid" TERM 200; done
 session_pids=()
-unit_start no-server
+unit_start no-server "$session/home" "$session/run" "$user" "${as_user[@]}"
 for ((i = 0; i < 300; i++)); do
     kill -0 "$serve_pid" 2>/dev/null || break
     sleep 0.1
