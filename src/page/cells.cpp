@@ -19,25 +19,51 @@ void writeMuteCell(const std::string& pagePath, const std::string& muteCode, int
                               "class=\"unmuted\"></a></td>");
 }
 
+namespace {
+
+// The step in the three digits of its link, 001 to 100.
+void appendStep(std::string& cell, int32_t step) {
+    cell += static_cast<char>('0' + step / 100);
+    cell += static_cast<char>('0' + step / 10 % 10);
+    cell += static_cast<char>('0' + step % 10);
+}
+
+// The step as a plain decimal, 1 to 100.
+void appendStepText(std::string& cell, int32_t step) {
+    if (step >= 100) cell += '1';
+    if (step >= 10) cell += static_cast<char>('0' + step / 10 % 10);
+    cell += static_cast<char>('0' + step % 10);
+}
+
+} // namespace
+
 void writeVolumeCell(const std::string& pagePath, const std::string& volumeCode, int32_t index,
                      int32_t volume) {
     // The link of every step is the same but for the step's digits: build its two halves once.
     const std::string linkStart = "<a href=\"" + pagePath + volumeCode + pad3(index);
     const std::string linkEnd = indexSuffix(index) + "\" title=\"";
+    static constexpr char opener[] = "        <td class=\"tdVol\">";
+    static constexpr char image[] = "%\"><img src=\"vol.png\" class=\"";
+    static constexpr char closer[] = "\"></a>";
     // The whole bar goes out in one write: a hundred steps would be three hundred calls.
-    std::string cell = "        <td class=\"tdVol\">";
-    cell.reserve(cell.size() + 100 * (linkStart.size() + linkEnd.size() + 50) + 32);
+    std::string cell;
+    cell.reserve(sizeof opener +
+                 100 * (linkStart.size() + linkEnd.size() + sizeof image + sizeof closer + 10) +
+                 32);
+    cell += opener;
     for (int32_t step = 1; step <= 100; ++step) {
         cell += linkStart;
-        cell += pad3(step);
+        appendStep(cell, step);
         cell += linkEnd;
-        cell += decimalText(step);
-        cell += "%\"><img src=\"vol.png\" class=\"";
+        appendStepText(cell, step);
+        cell += image;
         cell += volume < step ? "vol2" : "vol1";
-        cell += "\"></a>";
+        cell += closer;
     }
-    cell += " (Vol: " + decimalText(volume) + "%)</td>";
-    PageWriter::writeLine(cell);
+    cell += " (Vol: ";
+    cell += decimalText(volume);
+    cell += "%)</td>\n";
+    PageWriter::write(cell, false);
 }
 
 } // namespace sonavel

@@ -15,7 +15,8 @@ struct PageContent {
     int32_t viewTab;          // 1 clients, 2 sinks, 3 statistics
     int32_t selectedClient;   // -1 when none
     int32_t defaultSinkIndex; // the server's default sink
-    std::string pagePath;     // SCRIPT_NAME: every link and the reload target start with it
+    std::string pagePath;     // SCRIPT_NAME, HTML-escaped: every link and the reload target
+                              // start with it
     std::string programDir;   // where the application icons are looked for
 };
 

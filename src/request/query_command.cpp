@@ -1,9 +1,12 @@
 #include "request/query_command.h"
 
+#include "request/sender_origin.h"
 #include "text/environment.h"
 #include "text/numbers.h"
 #include "text/query_format.h"
 #include "text/text_ops.h"
+
+#include <algorithm>
 
 namespace sonavel {
 namespace {
@@ -30,7 +33,8 @@ int64_t argumentValue(const std::string& query, QueryArgument argument) {
     case QueryArgument::flag:
         return queryField(query, 9, 1) != 0 ? 1 : 0;
     case QueryArgument::percent:
-        return toolVolume(queryField(query, 7, 3));
+        // The field holds up to 999, or 1e9 written short: far past what a speaker survives.
+        return toolVolume(std::min(queryField(query, 7, 3), highestPercent));
     case QueryArgument::target:
         return fieldWithSuffix(query, 7, 3, "&to=");
     default:
@@ -38,9 +42,15 @@ int64_t argumentValue(const std::string& query, QueryArgument argument) {
     }
 }
 
-// A page elsewhere can embed an action link as an image; browsers mark such requests.
+// A page elsewhere can embed an action link as an image or link to it. A browser marks
+// where a request comes from with Sec-Fetch-Site, but only towards HTTPS and localhost;
+// over plain HTTP to a host name the Referer must show the panel's own origin instead. The
+// panel's own links carry one under every browser's default referrer policy; a request
+// with neither header, or with anything else in them, runs no action.
 bool senderRefused(const QueryRequest& request) {
-    return request.fetchSite == "cross-site";
+    if (request.fetchSite)
+        return *request.fetchSite != "same-origin" && *request.fetchSite != "none";
+    return !sameOriginReferer(request.referer, request.host, request.https);
 }
 
 } // namespace
@@ -87,7 +97,14 @@ QueryDecision decideQuery(const QueryRequest& request) {
 }
 
 QueryRequest requestFromEnvironment() {
-    return {environmentText("QUERY_STRING"), environmentText("HTTP_SEC_FETCH_SITE")};
+    QueryRequest request;
+    request.query = environmentText("QUERY_STRING");
+    request.fetchSite = environmentEntry("HTTP_SEC_FETCH_SITE");
+    request.referer = environmentText("HTTP_REFERER");
+    request.host = environmentText("HTTP_HOST");
+    const std::optional<std::string> https = environmentEntry("HTTPS");
+    request.https = https && lowerText(*https) != "off";
+    return request;
 }
 
 void applyQueryCommand(RequestState& state) {

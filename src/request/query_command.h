@@ -5,6 +5,7 @@
 #include "request/request_state.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace sonavel {
@@ -42,16 +43,22 @@ inline constexpr int32_t queryCommandCount = sizeof queryCommands / sizeof query
 
 // The facts of one request that decide what its query does.
 struct QueryRequest {
-    std::string query;     // QUERY_STRING
-    std::string fetchSite; // the browser's Sec-Fetch-Site header, empty when not sent
+    std::string query;                    // QUERY_STRING
+    std::optional<std::string> fetchSite; // the browser's Sec-Fetch-Site header, when sent
+    std::string referer;                  // the Referer header; empty when not sent
+    std::string host;                     // the Host header the request was sent with
+    bool https = false;                   // HTTPS set, and not "off"
 };
+
+// The loudest volume an action sets, in percent; a higher one is taken as this.
+inline constexpr int32_t highestPercent = 150;
 
 // What a query asks for, decided before anything runs.
 struct QueryDecision {
     int32_t viewTab = 1;
     int32_t selectedClient = -1;
     std::string commandLine;              // the pacmd action to run; empty for none
-    bool refused = false;                 // an action the request's sender may not ask for
+    bool refused = false;                 // an action whose sender is not the panel's own page
     const QueryCommandRow* row = nullptr; // the row of the code; nullptr for none
 };
 

@@ -7,6 +7,7 @@
 #include "request/settings_file.h"
 #include "text/environment.h"
 #include "text/executable_dir.h"
+#include "text/html_escape.h"
 #include "text/numbers.h"
 #include "text/page_writer.h"
 
@@ -44,12 +45,16 @@ void writeWholePage(RequestState& state) {
 
 } // namespace
 
-int runRequest() {
+int runRequest(std::chrono::milliseconds deadline) {
+    const RunClock::time_point started = RunClock::now();
     preparePageOutput();
     // The two tables are large; keep them off the stack.
     auto state = std::make_unique<RequestState>();
+    state->requestPipe.deadline = started + deadline;
     state->programDir = executableDir();
-    state->pagePath = environmentText("SCRIPT_NAME");
+    // The path only ever stands in attributes: a server's path with '"' or '<' in it must
+    // not make markup of its own.
+    state->pagePath = htmlEscape(environmentText("SCRIPT_NAME"));
     readSettings(*state);
     writeCgiHeader();
     // Exported even when empty, so pacmd never falls back to the web server's HOME.

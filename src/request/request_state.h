@@ -12,7 +12,7 @@ namespace sonavel {
 
 struct RequestState {
     std::string programDir; // executableDir(), looked up once per run
-    std::string pagePath;   // SCRIPT_NAME, read once per run
+    std::string pagePath;   // SCRIPT_NAME, read once per run and HTML-escaped
     std::string homeDir;
     int32_t debugLevel = 0;
     int32_t viewTab = 1; // 1 clients, 2 sinks, 3 statistics

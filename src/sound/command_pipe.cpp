@@ -1,9 +1,12 @@
 #include "sound/command_pipe.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,11 +18,79 @@ namespace {
 
 constexpr size_t readChunk = 65536;
 
-// Reads more output into the buffer; false at the end of the output or on a read error.
+// Milliseconds left until the deadline, rounded up; 0 once it has passed, -1 for none.
+int millisecondsLeft(RunClock::time_point deadline) {
+    if (deadline == RunClock::time_point::max()) return -1;
+    const auto left = deadline - RunClock::now();
+    if (left <= RunClock::duration::zero()) return 0;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+}
+
+// The command and whatever it started: one signal to the process group ends them all.
+void endCommand(const CommandPipe& pipe) {
+    ::kill(-pipe.pid, SIGKILL);
+}
+
+// A wait for the command with a deadline wakes on its SIGCHLD, so the signal stays blocked
+// (and pending until taken) and is not ignored: a web server may pass on an ignored SIGCHLD,
+// under which the command would be reaped unseen.
+bool holdChildSignals() {
+    std::signal(SIGCHLD, SIG_DFL);
+    sigset_t child;
+    sigemptyset(&child);
+    sigaddset(&child, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &child, nullptr);
+    return true;
+}
+
+// Waits until the command has output to read; false when the deadline came first.
+bool awaitOutput(const CommandPipe& pipe) {
+    for (;;) {
+        const int timeout = millisecondsLeft(pipe.deadline);
+        if (timeout == 0) return false;
+        pollfd ready{pipe.fd, POLLIN, 0};
+        const int got = ::poll(&ready, 1, timeout);
+        if (got > 0 || (got < 0 && errno != EINTR)) return true;
+    }
+}
+
+void waitForEnd(pid_t pid) {
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Reaps the command; one that outlives the deadline is ended first.
+void reap(const CommandPipe& pipe) {
+    if (pipe.deadline == RunClock::time_point::max()) return waitForEnd(pipe.pid);
+    sigset_t child;
+    sigemptyset(&child);
+    sigaddset(&child, SIGCHLD);
+    for (;;) {
+        int status;
+        const pid_t got = waitpid(pipe.pid, &status, WNOHANG);
+        if (got == pipe.pid || (got < 0 && errno != EINTR)) return;
+        if (got < 0) continue;
+        const int timeout = millisecondsLeft(pipe.deadline);
+        if (timeout == 0) break;
+        const timespec wait{timeout / 1000, (timeout % 1000) * 1000000L};
+        sigtimedwait(&child, nullptr, &wait);
+    }
+    endCommand(pipe);
+    waitForEnd(pipe.pid);
+}
+
+// Reads more output into the buffer; false at the end of the output, on a read error, or
+// at the deadline, which ends the command.
 bool fillBuffer(CommandPipe& pipe) {
     if (pipe.bufferPos > 0) {
         pipe.buffer.erase(0, pipe.bufferPos);
         pipe.bufferPos = 0;
+    }
+    if (!awaitOutput(pipe)) {
+        endCommand(pipe);
+        return false;
     }
     size_t old = pipe.buffer.size();
     pipe.buffer.resize(old + readChunk);
@@ -34,6 +105,9 @@ bool fillBuffer(CommandPipe& pipe) {
 } // namespace
 
 void start(CommandPipe& pipe, const std::string& command) {
+    static const bool childSignalsHeld = holdChildSignals();
+    (void)childSignalsHeld;
+    if (millisecondsLeft(pipe.deadline) == 0) return;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return;
 
@@ -49,11 +123,16 @@ void start(CommandPipe& pipe, const std::string& command) {
     sigemptyset(&empty);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setsigmask(&attr, &empty);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    // A group of its own, so that at the deadline whatever the command started ends with it.
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                        POSIX_SPAWN_SETPGROUP);
 
     char shell[] = "/bin/sh";
     char flag[] = "-c";
-    std::string line = command;
+    // The shell becomes the command instead of waiting for it: one process fewer, and the
+    // same arguments, environment and output for the command.
+    std::string line = "exec " + command;
     char* argv[] = {shell, flag, line.data(), nullptr};
     pid_t pid;
     int failed = posix_spawn(&pid, shell, &actions, &attr, argv, environ);
@@ -103,9 +182,7 @@ std::string readLine(CommandPipe& pipe) {
 void close(CommandPipe& pipe) {
     if (pipe.fd < 0) return;
     ::close(pipe.fd);
-    int status;
-    while (waitpid(pipe.pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    reap(pipe);
     pipe.fd = -1;
     pipe.pid = -1;
     pipe.ended = false;

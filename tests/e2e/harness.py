@@ -15,6 +15,9 @@ HERE = Path(__file__).resolve().parent
 FIXTURES = HERE / "fixtures"
 SEPARATOR = "\x1f"
 
+# What a browser sends with a click on the panel's own page over HTTPS or to localhost.
+OWN_PAGE = {"HTTP_SEC_FETCH_SITE": "same-origin"}
+
 # The shared stand-in pacmd: it prints the listings beside it and logs every call.
 FAKE_PACMD = HERE.parent / "lib" / "fake-pacmd"
 
@@ -47,8 +50,9 @@ def fixture_bytes(ref):
 
 def run_panel(binary, query=None, script_name="/sonavel/sonavel", sinks=None, inputs=None,
               stat=None, cfg=None, cfg_kind="file", icons=(), env=None, pacmd=True,
-              close_stdout=False, keep=False):
-    """Runs the panel once. query/script_name None means the variable is unset."""
+              close_stdout=False, keep=False, scripts=None, timeout=60):
+    """Runs the panel once. query/script_name None means the variable is unset; scripts maps
+    a pacmd command to the shell text that the stand-in runs for it."""
     work = Path(tempfile.mkdtemp(prefix="sonavel-e2e-"))
     try:
         panel_dir = work / "cgi"
@@ -74,6 +78,8 @@ def run_panel(binary, query=None, script_name="/sonavel/sonavel", sinks=None, in
                 (bin_dir / name).write_bytes(data)
         if pacmd:
             shutil.copy2(FAKE_PACMD, bin_dir / "pacmd")
+        for command, text in (scripts or {}).items():
+            (bin_dir / f"{command}.sh").write_text(text)
 
         environment = {"PATH": str(bin_dir), "HOME": "/home/web-server",
                        "GATEWAY_INTERFACE": "CGI/1.1", "REQUEST_METHOD": "GET"}
@@ -88,13 +94,13 @@ def run_panel(binary, query=None, script_name="/sonavel/sonavel", sinks=None, in
             os.close(read_end)
             proc = subprocess.run([str(panel_dir / "sonavel")], env=environment,
                                   stdin=subprocess.DEVNULL, stdout=write_end, stderr=subprocess.DEVNULL,
-                                  cwd="/", timeout=60)
+                                  cwd="/", timeout=timeout)
             os.close(write_end)
             output = b""
         else:
             proc = subprocess.run([str(panel_dir / "sonavel")], env=environment,
                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                  cwd="/", timeout=60)
+                                  cwd="/", timeout=timeout)
             output = proc.stdout
         calls = []
         for raw in log.read_bytes().decode("utf-8", "surrogateescape").split("\n")[:-1]:
@@ -110,6 +116,13 @@ def run_panel(binary, query=None, script_name="/sonavel/sonavel", sinks=None, in
 
 DOCTYPE = ('<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN" '
            '"http://www.w3.org/TR/html4/loose.dtd">')
+
+
+def attribute_text(text):
+    """Text as the page writes it into an attribute."""
+    for raw, escaped in (("&", "&amp;"), ('"', "&quot;"), ("<", "&lt;"), (">", "&gt;")):
+        text = text.replace(raw, escaped)
+    return text
 
 
 def head(view, reload_query, script="/sonavel/sonavel"):

@@ -10,6 +10,7 @@ import sys
 import traceback
 from pathlib import Path
 
+import guards
 import harness
 import tables
 
@@ -102,7 +103,8 @@ def run_case(binary, settings, sections):
         if homes != {want}:
             problems.append(f"HOME seen by pacmd {homes}, expected {want!r}")
     if "output" in sections:
-        expected = harness.expand(sections["output"], script if script != "unset" else "")
+        expected = harness.expand(sections["output"],
+                                  harness.attribute_text(script) if script != "unset" else "")
         got = run.output.decode("utf-8", "surrogateescape")
         if got != expected:
             diff = difflib.unified_diff(expected.split("\n"), got.split("\n"),
@@ -117,6 +119,7 @@ def main():
     checks = [(f"case {name}", lambda s=settings, c=sections: run_case(binary, s, c))
               for p in sorted(CASES.glob("*.case")) for name, settings, sections in parse_case(p)]
     checks += [(name, lambda fn=fn: fn(binary)) for name, fn in tables.checks()]
+    checks += [(name, lambda fn=fn: fn(binary)) for name, fn in guards.checks()]
     passed = failed = 0
     for name, check in checks:
         if only not in name:

@@ -28,7 +28,9 @@ def page_view(output):
 
 def command_check(query, action, view, reload_query, env):
     def check(binary):
-        extra = dict(pair.split("=", 1) for pair in env.split()) if env else {}
+        # A row without an environment is a click on the panel's own page; "-" sends nothing.
+        extra = (dict(pair.split("=", 1) for pair in env.split()) if env not in ("", "-")
+                 else harness.OWN_PAGE if env == "" else {})
         run = harness.run_panel(binary, query=query, env=extra)
         problems = []
         expected = ([] if action == "-" else [action]) + LISTINGS
@@ -186,7 +188,7 @@ def links_check(binary):
                 queries.add(query)
     problems = []
     for query in sorted(queries):
-        run = harness.run_panel(binary, query=query, **listing)
+        run = harness.run_panel(binary, query=query, env=harness.OWN_PAGE, **listing)
         actions = [c.line for c in run.calls if c.line not in ("list-sinks", "list-sink-inputs",
                                                                "stat")]
         code = query[:3]

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -84,7 +89,8 @@ TEST(CommandPipe, RunAndDrainWaitsForTheCommand) {
     ASSERT_NE(mkdtemp(dir), nullptr);
     std::string marker = std::string(dir) + "/done";
     CommandPipe pipe;
-    runAndDrain(pipe, "seq 1 100000; sleep 0.2; touch " + marker);
+    // The shell runs the command line with exec: a list of commands needs a shell of its own.
+    runAndDrain(pipe, "sh -c 'seq 1 100000; sleep 0.2; touch " + marker + "'");
     EXPECT_EQ(access(marker.c_str(), F_OK), 0);
     EXPECT_TRUE(atEnd(pipe));
     unlink(marker.c_str());
@@ -103,4 +109,89 @@ TEST(CommandPipe, ChildGetsDefaultSigpipe) {
 TEST(CommandPipe, CommandSeesTheEnvironment) {
     setenv("SONAVEL_PIPE_TEST", "seen", 1);
     EXPECT_EQ(linesOf("printf %s \"$SONAVEL_PIPE_TEST\""), Lines{"seen"});
+}
+
+TEST(CommandPipe, TheCommandReplacesTheShellInAGroupOfItsOwn) {
+    // Fields 1 and 5 of the command's own stat line: its pid and its process group.
+    CommandPipe pipe;
+    start(pipe, "cut -d ' ' -f 1,5 /proc/self/stat");
+    const std::string pid = std::to_string(pipe.pid);
+    EXPECT_EQ(readLine(pipe), pid + " " + pid);
+    close(pipe);
+}
+
+namespace {
+
+// Whether the process still runs: neither gone nor a zombie waiting for whoever adopted it.
+bool stillRuns(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    return line[line.rfind(')') + 2] != 'Z';
+}
+
+// Waits a while for a killed process to vanish; true when it is still there.
+bool outlives(pid_t pid) {
+    for (int i = 0; i < 100 && stillRuns(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return stillRuns(pid);
+}
+
+CommandPipe pipeWithDeadline(std::chrono::milliseconds left) {
+    CommandPipe pipe;
+    pipe.deadline = RunClock::now() + left;
+    return pipe;
+}
+
+} // namespace
+
+TEST(CommandPipeDeadline, AHangingCommandIsEndedAndItsOutputSoFarKept) {
+    CommandPipe pipe = pipeWithDeadline(std::chrono::milliseconds(300));
+    start(pipe, "sh -c 'printf \"a\\nb\"; exec sleep 30'");
+    const pid_t pid = pipe.pid;
+    Lines lines;
+    while (!atEnd(pipe))
+        lines.push_back(readLine(pipe));
+    close(pipe);
+    EXPECT_EQ(lines, (Lines{"a", "b"}));
+    EXPECT_FALSE(outlives(pid));
+    // Reaped: no zombie of the command is left to the panel.
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), -1);
+    // After the deadline no command starts.
+    start(pipe, "printf 'late\\n'");
+    EXPECT_TRUE(atEnd(pipe));
+    EXPECT_EQ(pipe.pid, -1);
+}
+
+TEST(CommandPipeDeadline, AChildThatHoldsTheOutputEndsWithTheCommand) {
+    CommandPipe pipe = pipeWithDeadline(std::chrono::milliseconds(300));
+    // The command leaves at once; its child keeps the output open and sleeps.
+    start(pipe, "sh -c 'sleep 30 & echo $!'");
+    const pid_t child = std::stoi(readLine(pipe));
+    while (!atEnd(pipe))
+        readLine(pipe);
+    close(pipe);
+    EXPECT_FALSE(outlives(child));
+}
+
+TEST(CommandPipeDeadline, ACommandThatClosesItsOutputIsWaitedForOnlyUntilTheDeadline) {
+    CommandPipe pipe = pipeWithDeadline(std::chrono::milliseconds(300));
+    start(pipe, "sh -c 'exec >/dev/null; exec sleep 30'");
+    const pid_t pid = pipe.pid;
+    EXPECT_EQ(readLine(pipe), "");
+    EXPECT_TRUE(atEnd(pipe));
+    close(pipe);
+    EXPECT_FALSE(outlives(pid));
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), -1);
+}
+
+TEST(CommandPipeDeadline, CommandsThatEndInTimeAreLeftAlone) {
+    CommandPipe pipe = pipeWithDeadline(std::chrono::seconds(20));
+    runAndDrain(pipe, "sh -c 'sleep 0.2'");
+    start(pipe, "sh -c 'sleep 0.1; printf \"x\\ny\\n\"'");
+    Lines lines;
+    while (!atEnd(pipe))
+        lines.push_back(readLine(pipe));
+    close(pipe);
+    EXPECT_EQ(lines, (Lines{"x", "y", ""}));
 }
