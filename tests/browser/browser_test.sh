@@ -145,6 +145,12 @@ if [[ -s $tmp/browser.procs ]]; then
     check "no process of the browser is left: $left" test -z "$left"
 fi
 
+# ---------------------------------------------------------------- senders over plain HTTP
+
+# shellcheck source=senders.sh
+source "$here/senders.sh"
+check_senders
+
 # ---------------------------------------------------------------- stop everything
 
 stop_process "$site_pid"

@@ -99,7 +99,8 @@ cp "$binary" "$tmp/panel/sonavel"
 printf '# test settings\nHomeDir = %s\nDebug = 0\n' "$demo_dir/home" >"$tmp/panel/sonavel.cfg"
 cgi_path=$(dirname "$(command -v pacmd)"):/usr/bin:/bin
 
-# panel QUERY [VAR=VALUE...]: one request; the page goes to $page. A CGI
+# panel QUERY [VAR=VALUE...]: one request, sent as a click on the panel's own page (the
+# variables given may replace that); the page goes to $page. A CGI
 # program that exits non-zero, or writes no header, makes the web server
 # answer 500: every run is checked for both, and counted once at the end.
 page=
@@ -109,7 +110,7 @@ panel() {
     local query=$1 status
     shift
     page=$(cd "$tmp/panel" && env -i QUERY_STRING="$query" SCRIPT_NAME=/sonavel/sonavel \
-        PATH="$cgi_path" "$@" ./sonavel 2>"$tmp/stderr")
+        PATH="$cgi_path" HTTP_SEC_FETCH_SITE=same-origin "$@" ./sonavel 2>"$tmp/stderr")
     status=$?
     runs=$((runs + 1))
     [[ $status -eq 0 ]] || bad_runs+=("'$query' $* exited $status")
@@ -134,8 +135,9 @@ for s in "$speakers" "$studio"; do
     expect "SMT$(pad3 "$s")000 unmutes sink $s" false sink_mute "$s"
     check "after unmuting sink $s the page offers to mute it" page_has "?SMT$(pad3 "$s")001"
 done
-# toolVolume: percent * 65535 / 100, rounded down.
-for case in "$speakers 050 32767" "$studio 025 16383" "$headphones 100 65535" "$headphones 000 0"; do
+# toolVolume: percent * 65535 / 100, rounded down; past 150 % it is 150 %.
+for case in "$speakers 050 32767" "$studio 025 16383" "$studio 999 98302" "$studio 3d4 98302" \
+    "$headphones 100 65535" "$headphones 000 0"; do
     read -r s pct want <<<"$case"
     panel "SVL$(pad3 "$s")$pct"
     expect "SVL$(pad3 "$s")$pct sets sink $s's volume" "$want $want" sink_volumes "$s"

@@ -143,7 +143,15 @@ if start_serve session yes; then
     mute=$(link_in_row "Demo Speakers" '\?SMT[0-9]{3}001' <<<"$sinks")
     check "the sinks view links to muting Demo Speakers" test -n "$mute"
     if [[ -n $mute ]]; then
-        after=$(get "$base$mute")
+        # Over plain HTTP to a host name a browser sends no Sec-Fetch-Site, only a Referer:
+        # lighttpd passes it on with the Host, and only the panel's own origin counts.
+        get -o /dev/null "$base$mute"
+        check "a mute link without Sec-Fetch-Site or Referer leaves Demo Speakers unmuted" \
+            grep -q 'Mute: no' <<<"$(pa get-sink-mute demo_speakers)"
+        get -o /dev/null -e "${base%:*}:1/sonavel/sonavel?TAB002000" "$base$mute"
+        check "a mute link with a Referer of another port leaves Demo Speakers unmuted" \
+            grep -q 'Mute: no' <<<"$(pa get-sink-mute demo_speakers)"
+        after=$(get -e "$base/sonavel/sonavel?TAB002000" "$base$mute")
         unmute=$(link_in_row "Demo Speakers" '\?SMT[0-9]{3}000' <<<"$after")
         check "after following $mute the page offers to unmute Demo Speakers" test -n "$unmute"
         check "the sound server has Demo Speakers muted" \
