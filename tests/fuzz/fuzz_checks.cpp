@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -68,12 +69,16 @@ bool isCommandShape(const std::string& line) {
     struct Shape {
         const char* prefix;
         size_t words;
-        bool flagLast; // the last word is 0 or 1
+        bool flagLast;   // the last word is 0 or 1
+        bool volumeLast; // the last word is a volume of at most 150 % (98302)
     };
     static const Shape shapes[] = {
-        {"pacmd set-sink-input-mute ", 2, true}, {"pacmd set-sink-input-volume ", 2, false},
-        {"pacmd set-sink-mute ", 2, true},       {"pacmd set-sink-volume ", 2, false},
-        {"pacmd move-sink-input ", 2, false},    {"pacmd set-default-sink ", 1, false},
+        {"pacmd set-sink-input-mute ", 2, true, false},
+        {"pacmd set-sink-input-volume ", 2, false, true},
+        {"pacmd set-sink-mute ", 2, true, false},
+        {"pacmd set-sink-volume ", 2, false, true},
+        {"pacmd move-sink-input ", 2, false, false},
+        {"pacmd set-default-sink ", 1, false, false},
     };
     std::vector<std::string> words;
     for (const Shape& shape : shapes) {
@@ -81,6 +86,9 @@ bool isCommandShape(const std::string& line) {
         if (words.size() != shape.words) return false;
         for (const std::string& word : words)
             if (!isDecimal(word)) return false;
+        const std::string& last = words.back();
+        if (shape.volumeLast && last[0] != '-' && (last.size() > 5 || std::stol(last) > 98302))
+            return false;
         return !shape.flagLast || words.back() == "0" || words.back() == "1";
     }
     return false;
@@ -168,7 +176,10 @@ void requireEscapedAmpersands(const std::string& page) {
 
 LinkDecision decodeQuery(const std::string& query) {
     // The panel's own links, followed in the panel's own page.
-    const QueryDecision decision = decideQuery({query, "same-origin"});
+    QueryRequest request;
+    request.query = query;
+    request.fetchSite = "same-origin";
+    const QueryDecision decision = decideQuery(request);
     require(decision.commandLine.empty() || isCommandShape(decision.commandLine),
             "every command line has a fixed shape", decision.commandLine);
     return {decision.viewTab, decision.selectedClient, decision.commandLine};

@@ -1,8 +1,8 @@
 // Any query string, from any sender, through a whole run: only the nine command lines with
-// decimal numbers, at most one action and none from another site, and a complete page that
-// reloads into the view it shows.
+// decimal numbers, at most one action and none but from the panel's own page, and a complete
+// page that reloads into the view it shows.
 //
-// Input: one byte that picks the Sec-Fetch-Site header, then the query string.
+// Input: one byte that picks the Sec-Fetch-Site and Referer headers, then the query string.
 
 #include "canned_pipe.h"
 #include "fuzz_checks.h"
@@ -33,7 +33,21 @@ std::string fixture(const char* name) {
     return text.str();
 }
 
-const char* const senders[] = {nullptr, "same-origin", "none", "same-site", "cross-site", "x"};
+const char* const senders[] = {nullptr, "same-origin", "none", "same-site", "cross-site", "x", ""};
+constexpr size_t senderCount = sizeof senders / sizeof senders[0];
+// The request's Host is always panel.home:8080; only the first Referer names its origin.
+const char* const host = "panel.home:8080";
+const char* const referers[] = {"http://panel.home:8080/sonavel/sonavel?TAB002000", nullptr,
+                                "http://other.home:8080/", "http://panel.home:8081/",
+                                "http://panel.home:8080@other.home/"};
+constexpr size_t refererCount = sizeof referers / sizeof referers[0];
+
+void setOrUnset(const char* name, const char* value) {
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
 
 bool isActionCode(const std::string& code) {
     for (const char* action : {"MUT", "VOL", "SMT", "SVL", "MOV", "SDS"})
@@ -63,17 +77,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string sinks = fixture("pacmd-16.1/list-sinks.txt");
     static const std::string inputs = fixture("pacmd-16.1/list-sink-inputs.txt");
     if (size == 0) return 0;
-    const char* sender = senders[data[0] % (sizeof senders / sizeof senders[0])];
+    const char* sender = senders[data[0] % senderCount];
+    const char* referer = referers[data[0] / senderCount % refererCount];
     // The environment cannot hold a NUL: the query ends at the first.
     const std::string query(reinterpret_cast<const char*>(data) + 1,
                             strnlen(reinterpret_cast<const char*>(data) + 1, size - 1));
 
     setenv("SCRIPT_NAME", scriptName.c_str(), 1);
     setenv("QUERY_STRING", query.c_str(), 1);
-    if (sender)
-        setenv("HTTP_SEC_FETCH_SITE", sender, 1);
-    else
-        unsetenv("HTTP_SEC_FETCH_SITE");
+    setOrUnset("HTTP_SEC_FETCH_SITE", sender);
+    setOrUnset("HTTP_REFERER", referer);
+    setenv("HTTP_HOST", host, 1);
+    unsetenv("HTTPS");
     canned::reset();
     canned::setOutput("pacmd list-sinks", sinks);
     canned::setOutput("pacmd list-sink-inputs", inputs);
@@ -91,9 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         actions += isActionCommand(line);
     }
     require(actions <= 1, "at most one action per run", all);
-    const bool mayAct = query.size() >= 9 && isActionCode(upperText(leftText(query, 3))) &&
-                        (sender == nullptr || std::string(sender) != "cross-site");
-    require(mayAct || actions == 0, "an action only from an action code, and not cross-site", all);
+    const bool ownPage = sender
+                             ? std::string(sender) == "same-origin" || std::string(sender) == "none"
+                             : referer == referers[0];
+    const bool mayAct = query.size() >= 9 && isActionCode(upperText(leftText(query, 3))) && ownPage;
+    require(mayAct || actions == 0, "an action only from an action code and the panel's own page",
+            all);
     const size_t listings = actions;
     require(commands.size() >= listings + 2 && commands[listings] == "pacmd list-sinks" &&
                 commands[listings + 1] == "pacmd list-sink-inputs",
@@ -109,7 +127,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "the statistics run exactly when they are shown", all);
 
     // The run did what the decoder, asked alone, decides.
-    const QueryDecision decision = decideQuery({query, sender ? sender : ""});
+    QueryRequest request;
+    request.query = query;
+    if (sender) request.fetchSite = sender;
+    request.referer = referer ? referer : "";
+    request.host = host;
+    const QueryDecision decision = decideQuery(request);
     require(decision.viewTab == view, "the run shows the view the decoder decides");
     require(decision.commandLine == (actions ? commands[0] : std::string()),
             "the run carries out the action the decoder decides", all);
