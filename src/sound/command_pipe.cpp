@@ -92,13 +92,13 @@ bool fillBuffer(CommandPipe& pipe) {
         endCommand(pipe);
         return false;
     }
-    size_t old = pipe.buffer.size();
-    pipe.buffer.resize(old + readChunk);
+    // Read into a chunk of its own: growing the buffer first would clear 64 KiB every time.
+    char chunk[readChunk];
     ssize_t got;
     do {
-        got = ::read(pipe.fd, pipe.buffer.data() + old, readChunk);
+        got = ::read(pipe.fd, chunk, readChunk);
     } while (got < 0 && errno == EINTR);
-    pipe.buffer.resize(old + (got > 0 ? static_cast<size_t>(got) : 0));
+    if (got > 0) pipe.buffer.append(chunk, static_cast<size_t>(got));
     return got > 0;
 }
 

@@ -40,7 +40,7 @@ void preparePageOutput() {
     }
 }
 
-void PageWriter::write(const std::string& text, bool lineEnd) {
+void PageWriter::write(std::string_view text, bool lineEnd) {
     if (!lineEnd) {
         writeAll(STDOUT_FILENO, text.data(), text.size());
         return;
