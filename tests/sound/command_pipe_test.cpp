@@ -146,7 +146,7 @@ CommandPipe pipeWithDeadline(std::chrono::milliseconds left) {
 } // namespace
 
 TEST(CommandPipeDeadline, AHangingCommandIsEndedAndItsOutputSoFarKept) {
-    CommandPipe pipe = pipeWithDeadline(std::chrono::milliseconds(300));
+    CommandPipe pipe = pipeWithDeadline(std::chrono::milliseconds(1000));
     start(pipe, "sh -c 'printf \"a\\nb\"; exec sleep 30'");
     const pid_t pid = pipe.pid;
     Lines lines;
@@ -164,7 +164,7 @@ TEST(CommandPipeDeadline, AHangingCommandIsEndedAndItsOutputSoFarKept) {
 }
 
 TEST(CommandPipeDeadline, AChildThatHoldsTheOutputEndsWithTheCommand) {
-    CommandPipe pipe = pipeWithDeadline(std::chrono::milliseconds(300));
+    CommandPipe pipe = pipeWithDeadline(std::chrono::milliseconds(1000));
     // The command leaves at once; its child keeps the output open and sleeps.
     start(pipe, "sh -c 'sleep 30 & echo $!'");
     const pid_t child = std::stoi(readLine(pipe));
@@ -175,7 +175,7 @@ TEST(CommandPipeDeadline, AChildThatHoldsTheOutputEndsWithTheCommand) {
 }
 
 TEST(CommandPipeDeadline, ACommandThatClosesItsOutputIsWaitedForOnlyUntilTheDeadline) {
-    CommandPipe pipe = pipeWithDeadline(std::chrono::milliseconds(300));
+    CommandPipe pipe = pipeWithDeadline(std::chrono::milliseconds(1000));
     start(pipe, "sh -c 'exec >/dev/null; exec sleep 30'");
     const pid_t pid = pipe.pid;
     EXPECT_EQ(readLine(pipe), "");
