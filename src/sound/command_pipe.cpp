@@ -105,8 +105,7 @@ bool fillBuffer(CommandPipe& pipe) {
 } // namespace
 
 void start(CommandPipe& pipe, const std::string& command) {
-    static const bool childSignalsHeld = holdChildSignals();
-    (void)childSignalsHeld;
+    [[maybe_unused]] static const bool childSignalsHeld = holdChildSignals();
     if (millisecondsLeft(pipe.deadline) == 0) return;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return;

@@ -75,11 +75,12 @@ check "the maintainer is a name and an address (got $(field Maintainer))" \
     grep -qE '^[^<]+ <[^@ ]+@[^> ]+>$' <<<"$(field Maintainer)"
 check "the description has a summary and a long text" \
     test -n "$(field Description | head -n 1)" -a "$(field Description | wc -l)" -gt 3
-# lighttpd and pacmd by name; the C and C++ libraries as dpkg-shlibdeps found them.
+# lighttpd and pacmd by name; the C library as dpkg-shlibdeps found it (the panel carries
+# its C++ runtime inside).
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
-wanted=(lighttpd pulseaudio-utils libc6 libstdc++6)
-# The pacmd stand-in, built where libpulse is, brings libpulse in.
-[[ -x $build_dir/standin/pacmd ]] && wanted+=(libpulse0)
+wanted=(lighttpd pulseaudio-utils libc6)
+# The pacmd stand-in, built where libpulse is, brings libpulse and the C++ runtime in.
+[[ -x $build_dir/standin/pacmd ]] && wanted+=(libpulse0 libstdc++6)
 for package in "${wanted[@]}"; do
     check "the package depends on $package (Depends: $(field Depends))" grep -qx "$package" <<<"$depends"
 done
@@ -145,6 +146,8 @@ check "lintian finds no error (status $status)" test "$status" -eq 0 -a -z "$(gr
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
+check "the panel links no shared C++ runtime" \
+    bash -c "! readelf -d '$root/usr/lib/sonavel/sonavel' | grep -E 'NEEDED.*(libstdc\+\+|libgcc_s)'"
 check "the changelog's version is the package's" \
     grep -q "^sonavel ($version) " <<<"$(gzip -dc "$root/usr/share/doc/sonavel/changelog.gz")"
 # Whatever runs below must change no file of the package.
