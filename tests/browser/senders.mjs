@@ -2,9 +2,9 @@
 // reach a panel on a home network. There the browser sends no Sec-Fetch-Site at all, and the
 // panel goes by the Referer. panel.test and other.test are mapped to loopback; pages on
 // other origins (another port of the panel's host name, which a browser counts as the same
-// site, and another host name) try the panel's volume link as an image, as a link a person
-// follows, and without any Referer. None of them may change the volume; the panel's
-// own click on the same link must. Run by browser_test.sh (senders.sh).
+// site, and another host name) try the panel's volume link as an image, in a frame, as a
+// link a person follows, and in a frame without any Referer. None of them may change the
+// volume; the panel's own click on the same link must. Run by browser_test.sh (senders.sh).
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -57,9 +57,19 @@ try {
       if (entry)
         for (const [k, v] of Object.entries(e.headers)) entry.headers[k.toLowerCase()] = v;
     });
+    // Either event may tell the status, and either may come late or not at all when the
+    // browser blocks an HTML answer to an image.
     cdp.on('Network.responseReceivedExtraInfo', (e) => {
       const entry = byId.get(e.requestId);
       if (entry) entry.status = e.statusCode;
+    });
+    cdp.on('Network.responseReceived', (e) => {
+      const entry = byId.get(e.requestId);
+      if (entry) entry.status = e.response.status;
+    });
+    cdp.on('Network.loadingFailed', (e) => {
+      const entry = byId.get(e.requestId);
+      if (entry) entry.failed = `${e.errorText} ${e.blockedReason ?? ''}`;
     });
   }
   const lastTo = (url) => [...sent].reverse().find((r) => r.url === url);
@@ -77,10 +87,13 @@ try {
   // the panel ignores what follows the command's nine characters.
   let n = 0;
   const fresh = () => `${action}&attack=${++n}`;
+  // shown(other): the panel's page as the attack shows it, when the attack gets to see it.
+  const frameShown = (other) => other.frameLocator('iframe').locator('td.tdVol').first();
   const attacks = [];
   for (const { dir, url, what } of elsewhere) {
+    // The issue's own example. The browser may block the HTML answer to an image while it
+    // comes, so this alone does not show that the panel ran to its end; the frame does.
     const image = fresh();
-    const target = fresh();
     attacks.push({
       name: `an image on ${what} (${url})`,
       file: 'image.html',
@@ -90,6 +103,18 @@ try {
       url,
       go: async (other) => other.goto(new URL('image.html', url).href),
     });
+    const frame = fresh();
+    attacks.push({
+      name: `a frame on ${what}`,
+      file: 'frame.html',
+      html: `<p>Elsewhere <iframe src="${frame}"></iframe>`,
+      target: frame,
+      dir,
+      url,
+      go: async (other) => other.goto(new URL('frame.html', url).href),
+      shown: frameShown,
+    });
+    const target = fresh();
     attacks.push({
       name: `a link on ${what} that a person follows`,
       file: 'link.html',
@@ -101,18 +126,20 @@ try {
         await other.goto(new URL('link.html', url).href);
         await Promise.all([other.waitForURL(target, { waitUntil: 'load' }), other.click('#go')]);
       },
+      shown: (other) => other.locator('td.tdVol').first(),
     });
   }
   const { dir, url, what } = elsewhere[0];
   const quiet = fresh();
   attacks.push({
-    name: `an image on ${what} that sends no Referer`,
+    name: `a frame on ${what} that sends no Referer`,
     file: 'quiet.html',
-    html: `<meta name="referrer" content="no-referrer">\n<p>Elsewhere <img src="${quiet}" alt="">`,
+    html: `<meta name="referrer" content="no-referrer">\n<p>Elsewhere <iframe src="${quiet}"></iframe>`,
     target: quiet,
     dir,
     url,
     go: async (other) => other.goto(new URL('quiet.html', url).href),
+    shown: frameShown,
   });
 
   for (const attack of attacks) {
@@ -129,10 +156,17 @@ try {
       assert.ok(request, 'Chromium did not request the action');
       assert.equal(request.headers['sec-fetch-site'], undefined, 'Chromium sent Sec-Fetch-Site');
       assert.ok(!request.headers.referer?.startsWith(panelOrigin + '/'), `Referer ${request.headers.referer}`);
-      assert.equal(request.status, 200, 'the panel did not answer');
-      if (attack.file === 'link.html') {
-        // The view is still shown, with the volume unchanged.
-        assert.match(await other.locator('td.tdVol').first().innerText(), /\(Vol: \d+%\)/);
+      if (attack.file === 'quiet.html') assert.equal(request.headers.referer, undefined);
+      // The browser's report of the answer may come a moment after the page's load.
+      for (let i = 0; i < 50 && !request.status && !request.failed; i++)
+        await other.waitForTimeout(100);
+      if (attack.shown) {
+        // The whole page came: the panel ran to its end, and showed the view all the same.
+        assert.match(await attack.shown(other).innerText(), /\(Vol: 20%\)/);
+        assert.equal(request.status, 200, 'the panel did not answer');
+      } else {
+        assert.ok(request.status === 200 || /BLOCKED_BY_ORB/.test(request.failed ?? ''),
+          `the panel did not answer (${request.status} ${request.failed ?? ''})`);
       }
       await other.close();
       assert.deepEqual([...new Set(sinkPercent())], ['20%'], 'the sound server changed the volume');

@@ -61,14 +61,16 @@ srv_env=()
 cgi_extra=()
 set_home_dir() { printf '# test settings\nHomeDir = %s\nDebug = 0\n' "$1" >"$tmp/panel/sonavel.cfg"; }
 
-# one_request PATH-DIR QUERY: the page goes to $page; a run that exits non-zero
-# or writes no CGI header is recorded (a web server would answer 500).
+# one_request PATH-DIR QUERY: a request as a click on the panel's own page; the page goes to
+# $page; a run that exits non-zero or writes no CGI header is recorded (a web server would
+# answer 500).
 page=
 bad_runs=()
 one_request() {
     local status
     page=$(cd "$tmp/panel" && env -i QUERY_STRING="$2" SCRIPT_NAME=/sonavel/sonavel \
-        PATH="$1/usr/bin:/bin" "${cgi_extra[@]}" ./sonavel 2>>"$tmp/panel-stderr")
+        HTTP_SEC_FETCH_SITE=same-origin PATH="$1/usr/bin:/bin" "${cgi_extra[@]}" ./sonavel \
+        2>>"$tmp/panel-stderr")
     status=$?
     [[ $status -eq 0 ]] || bad_runs+=("'$2' exited $status")
     [[ $page == Content-type:* ]] || bad_runs+=("'$2' wrote no CGI header")
