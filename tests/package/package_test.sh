@@ -146,8 +146,11 @@ check "lintian finds no error (status $status)" test "$status" -eq 0 -a -z "$(gr
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
-check "the panel links no shared C++ runtime" \
-    bash -c "! readelf -d '$root/usr/lib/sonavel/sonavel' | grep -E 'NEEDED.*(libstdc\+\+|libgcc_s)'"
+# The sanitizer build keeps the shared runtime, which the sanitizers hook into.
+if ! grep -q '^SONAVEL_SANITIZE:BOOL=ON' "$build_dir/CMakeCache.txt"; then
+    check "the panel links no shared C++ runtime" \
+        bash -c "! readelf -d '$root/usr/lib/sonavel/sonavel' | grep -E 'NEEDED.*(libstdc\+\+|libgcc_s)'"
+fi
 check "the changelog's version is the package's" \
     grep -q "^sonavel ($version) " <<<"$(gzip -dc "$root/usr/share/doc/sonavel/changelog.gz")"
 # Whatever runs below must change no file of the package.
