@@ -20,12 +20,7 @@ repo=$(cd "$here/../.." && pwd -P)
 # shellcheck source=../lib/checks.sh
 source "$repo/tests/lib/checks.sh"
 
-for tool in curl python3 node npm chromium lighttpd pulseaudio pactl pacat; do
-    if ! PATH=$PATH:/usr/sbin:/sbin command -v "$tool" >/dev/null; then
-        fail "$tool is not installed (scripts/test-packages.txt lists the packages)"
-        finish
-    fi
-done
+require_tools curl python3 node npm chromium lighttpd pulseaudio pactl pacat
 chromium=$(command -v chromium)
 if [[ ! -f $build_dir/CMakeCache.txt ]]; then
     fail "$build_dir is no CMake build directory"

@@ -19,3 +19,14 @@ finish() {
     [[ $failed -eq 0 ]]
     exit
 }
+# require_tools TOOL...: fails and finishes the test when a tool is not on PATH
+# (with the system directories, where lighttpd lives).
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        if ! PATH=$PATH:/usr/sbin:/sbin command -v "$tool" >/dev/null; then
+            fail "$tool is not installed (scripts/test-packages.txt lists the packages)"
+            finish
+        fi
+    done
+}

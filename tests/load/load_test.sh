@@ -33,12 +33,7 @@ source "$repo/tests/lib/processes.sh"
 # shellcheck source=../../scripts/lib/processes.sh
 source "$repo/scripts/lib/processes.sh"
 
-for tool in wrk curl lighttpd pulseaudio pacmd; do
-    if ! PATH=$PATH:/usr/sbin:/sbin command -v "$tool" >/dev/null; then
-        fail "$tool is not installed (scripts/test-packages.txt lists the packages)"
-        finish
-    fi
-done
+require_tools wrk curl lighttpd pulseaudio pacmd
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/sonavel-load.XXXXXX")
 serve_pid=

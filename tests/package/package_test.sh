@@ -20,12 +20,7 @@ source "$repo/tests/lib/checks.sh"
 # shellcheck source=../lib/processes.sh
 source "$repo/tests/lib/processes.sh"
 
-for tool in cpack dpkg-deb lintian systemd-analyze curl python3 lighttpd pulseaudio pacmd pactl pacat; do
-    if ! PATH=$PATH:/usr/sbin:/sbin command -v "$tool" >/dev/null; then
-        fail "$tool is not installed (scripts/test-packages.txt lists the packages)"
-        finish
-    fi
-done
+require_tools cpack dpkg-deb lintian systemd-analyze curl python3 lighttpd pulseaudio pacmd pactl pacat
 if [[ ! -f $build_dir/CPackConfig.cmake ]]; then
     fail "$build_dir has no CPackConfig.cmake"
     finish

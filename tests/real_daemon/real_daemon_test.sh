@@ -17,12 +17,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)
 # shellcheck source=../lib/checks.sh
 source "$repo/tests/lib/checks.sh"
 
-for tool in pulseaudio pacmd pactl pacat python3; do
-    if ! command -v "$tool" >/dev/null; then
-        fail "$tool is not installed (scripts/test-packages.txt lists the packages)"
-        finish
-    fi
-done
+require_tools pulseaudio pacmd pactl pacat python3
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/sonavel-real-daemon.XXXXXX")
 extra_stream_pid=

@@ -15,12 +15,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)
 # shellcheck source=../lib/checks.sh
 source "$repo/tests/lib/checks.sh"
 
-for tool in curl python3 lighttpd pulseaudio pacmd pactl pacat; do
-    if ! PATH=$PATH:/usr/sbin:/sbin command -v "$tool" >/dev/null; then
-        fail "$tool is not installed (scripts/test-packages.txt lists the packages)"
-        finish
-    fi
-done
+require_tools curl python3 lighttpd pulseaudio pacmd pactl pacat
 if [[ ! -f $build_dir/CMakeCache.txt ]]; then
     fail "$build_dir is no CMake build directory"
     finish

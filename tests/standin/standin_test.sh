@@ -26,13 +26,8 @@ source "$repo/tests/lib/pipewire_session.sh"
 # shellcheck source=../../scripts/demo-sound-server
 source "$repo/scripts/demo-sound-server"
 
-for tool in pulseaudio pacmd pactl pacat pipewire pipewire-pulse wireplumber dbus-daemon python3 \
-    curl lighttpd; do
-    if ! command -v "$tool" >/dev/null; then
-        fail "$tool is not installed (scripts/test-packages.txt lists the packages)"
-        finish
-    fi
-done
+require_tools pulseaudio pacmd pactl pacat pipewire pipewire-pulse wireplumber dbus-daemon python3 \
+    curl lighttpd
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/sonavel-standin.XXXXXX")
 stream_pids=()
