@@ -81,27 +81,6 @@ void reap(const CommandPipe& pipe) {
     waitForEnd(pipe.pid);
 }
 
-// Reads more output into the buffer; false at the end of the output, on a read error, or
-// at the deadline, which ends the command.
-bool fillBuffer(CommandPipe& pipe) {
-    if (pipe.bufferPos > 0) {
-        pipe.buffer.erase(0, pipe.bufferPos);
-        pipe.bufferPos = 0;
-    }
-    if (!awaitOutput(pipe)) {
-        endCommand(pipe);
-        return false;
-    }
-    // Read into a chunk of its own: growing the buffer first would clear 64 KiB every time.
-    char chunk[readChunk];
-    ssize_t got;
-    do {
-        got = ::read(pipe.fd, chunk, readChunk);
-    } while (got < 0 && errno == EINTR);
-    if (got > 0) pipe.buffer.append(chunk, static_cast<size_t>(got));
-    return got > 0;
-}
-
 } // namespace
 
 void start(CommandPipe& pipe, const std::string& command) {
@@ -149,33 +128,23 @@ void start(CommandPipe& pipe, const std::string& command) {
     pipe.bufferPos = 0;
 }
 
-bool atEnd(const CommandPipe& pipe) {
-    return pipe.fd < 0 || pipe.ended;
-}
-
-std::string readLine(CommandPipe& pipe) {
-    if (pipe.fd < 0 || pipe.ended) return {};
-    size_t searchFrom = pipe.bufferPos;
-    for (;;) {
-        size_t lf = pipe.buffer.find('\n', searchFrom);
-        if (lf != std::string::npos) {
-            size_t end = lf;
-            if (end > pipe.bufferPos && pipe.buffer[end - 1] == '\r') --end;
-            std::string line = pipe.buffer.substr(pipe.bufferPos, end - pipe.bufferPos);
-            pipe.bufferPos = lf + 1;
-            return line;
-        }
-        size_t scanned = pipe.buffer.size() - pipe.bufferPos;
-        if (!fillBuffer(pipe)) break;
-        searchFrom = pipe.bufferPos + scanned;
+bool readMoreOutput(CommandPipe& pipe) {
+    if (pipe.bufferPos > 0) {
+        pipe.buffer.erase(0, pipe.bufferPos);
+        pipe.bufferPos = 0;
     }
-    // The output ended before a line feed: what is left is the last line.
-    pipe.ended = true;
-    std::string line = pipe.buffer.substr(pipe.bufferPos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    pipe.buffer.clear();
-    pipe.bufferPos = 0;
-    return line;
+    if (!awaitOutput(pipe)) {
+        endCommand(pipe);
+        return false;
+    }
+    // Read into a chunk of its own: growing the buffer first would clear 64 KiB every time.
+    char chunk[readChunk];
+    ssize_t got;
+    do {
+        got = ::read(pipe.fd, chunk, readChunk);
+    } while (got < 0 && errno == EINTR);
+    if (got > 0) pipe.buffer.append(chunk, static_cast<size_t>(got));
+    return got > 0;
 }
 
 void close(CommandPipe& pipe) {
@@ -187,13 +156,6 @@ void close(CommandPipe& pipe) {
     pipe.ended = false;
     pipe.buffer.clear();
     pipe.bufferPos = 0;
-}
-
-void runAndDrain(CommandPipe& pipe, const std::string& command) {
-    start(pipe, command);
-    while (!atEnd(pipe))
-        readLine(pipe);
-    close(pipe);
 }
 
 } // namespace sonavel

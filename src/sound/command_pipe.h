@@ -30,6 +30,10 @@ bool atEnd(const CommandPipe& pipe);
 // The next line without its line feed and one carriage return before it; empty at the end.
 std::string readLine(CommandPipe& pipe);
 
+// Reads more of the command's output into the buffer; false at the end of the output, on a
+// read error, or at the deadline, which ends the command. readLine's only way to the command.
+bool readMoreOutput(CommandPipe& pipe);
+
 // Closes the pipe and waits for the command to end, until the deadline at most.
 void close(CommandPipe& pipe);
 

@@ -1,5 +1,5 @@
-// Linked in place of src/sound/command_pipe.cpp: the same operations, the same line rules,
-// over output held in memory.
+// Linked in place of src/sound/command_pipe.cpp: starting and closing a command over output
+// held in memory; the line rules are the panel's own (command_lines.cpp).
 
 #include "canned_pipe.h"
 
@@ -41,25 +41,9 @@ void start(CommandPipe& pipe, const std::string& command) {
     pipe.fd = 0; // open; never read from
 }
 
-bool atEnd(const CommandPipe& pipe) {
-    return pipe.fd < 0 || pipe.ended;
-}
-
-std::string readLine(CommandPipe& pipe) {
-    if (pipe.fd < 0 || pipe.ended) return {};
-    size_t lf = pipe.buffer.find('\n', pipe.bufferPos);
-    std::string line;
-    if (lf == std::string::npos) {
-        // The output ends without a line feed: the rest is the last line.
-        line = pipe.buffer.substr(pipe.bufferPos);
-        pipe.bufferPos = pipe.buffer.size();
-        pipe.ended = true;
-    } else {
-        line = pipe.buffer.substr(pipe.bufferPos, lf - pipe.bufferPos);
-        pipe.bufferPos = lf + 1;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+// The whole output is in the buffer from the start.
+bool readMoreOutput(CommandPipe&) {
+    return false;
 }
 
 void close(CommandPipe& pipe) {
@@ -67,13 +51,6 @@ void close(CommandPipe& pipe) {
     pipe.ended = false;
     pipe.buffer.clear();
     pipe.bufferPos = 0;
-}
-
-void runAndDrain(CommandPipe& pipe, const std::string& command) {
-    start(pipe, command);
-    while (!atEnd(pipe))
-        readLine(pipe);
-    close(pipe);
 }
 
 } // namespace sonavel
