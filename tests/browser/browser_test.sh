@@ -71,6 +71,52 @@ trap 'exit 1' INT TERM HUP
 # shellcheck source=../lib/processes.sh
 source "$repo/tests/lib/processes.sh"
 
+# start_site DIR ADDRESS: serves DIR over HTTP on a free port of ADDRESS and waits (bounded)
+# until it answers; sets started_pid and started_port.
+start_site() {
+    local i
+    started_port=$(free_port "$2")
+    python3 -m http.server --bind "$2" --directory "$1" "$started_port" \
+        </dev/null >"$1.log" 2>&1 &
+    started_pid=$!
+    for ((i = 0; i < 100; i++)); do
+        get -o /dev/null "http://$2:$started_port/" 2>/dev/null && break
+        sleep 0.1
+    done
+}
+
+# run_browser_script SCRIPT WHAT PREFIX SECONDS [VAR=VALUE...]: runs SCRIPT of this folder
+# with node, in the environment given, for SECONDS at most; counts its "ok" and "not ok"
+# lines as checks (PREFIX before a failure), and checks that it ran to its end and left no
+# process of its browser. Its output and its processes' record are $tmp/WHAT.*.
+run_browser_script() {
+    local script=$1 what=$2 prefix=$3 seconds=$4 status line left
+    shift 4
+    env "$@" SONAVEL_PROCS="$tmp/$what.procs" SONAVEL_MARK="$mark" SONAVEL_CHROMIUM="$chromium" \
+        SONAVEL_SHOTS="$shots" SONAVEL_DEMO_HOME="$demo_home" \
+        timeout -k 10 "$seconds" node "$here/$script" </dev/null >"$tmp/$what.out" 2>"$tmp/$what.err" &
+    node_pid=$!
+    wait "$node_pid"
+    status=$?
+    node_pid=
+    while IFS= read -r line; do
+        case $line in
+        "ok "*) pass ;;
+        "not ok "*) fail "$prefix${line#not ok }" ;;
+        *) printf '    %s\n' "$line" ;;
+        esac
+    done <"$tmp/$what.out"
+    check "the $what script ran to its end (exit $status)" test "$status" -eq 0
+    if [[ $status -ne 0 ]]; then
+        sed 's/^/    /' "$tmp/$what.err" | tail -n 20
+    fi
+    check "the $what script recorded its processes" test -s "$tmp/$what.procs"
+    if [[ -s $tmp/$what.procs ]]; then
+        wait_gone "$tmp/$what.procs"
+        left=$(still_running "$tmp/$what.procs")
+        check "no process of the $what script's browser is left: $left" test -z "$left"
+    fi
+}
 
 # ---------------------------------------------------------------- serve, and another site
 
@@ -100,45 +146,17 @@ check "serve names the demo sound server's HOME" test -n "$demo_home" -a -d "$de
 # Another site: another loopback address, so that the browser deems it
 # cross-site (another port of 127.0.0.1 would be the same site).
 mkdir "$tmp/site"
-site_port=$(free_port 127.0.0.2)
+start_site "$tmp/site" 127.0.0.2
+site_pid=$started_pid
+site_port=$started_port
 site=http://127.0.0.2:$site_port/
-python3 -m http.server --bind 127.0.0.2 --directory "$tmp/site" "$site_port" \
-    </dev/null >"$tmp/site.log" 2>&1 &
-site_pid=$!
-for ((i = 0; i < 100; i++)); do
-    get -o /dev/null "$site" 2>/dev/null && break
-    sleep 0.1
-done
 check "the other site answers at $site" get -o /dev/null "$site"
 
 # ---------------------------------------------------------------- the browser
 
 echo "screenshots: $shots"
-SONAVEL_PANEL=$panel SONAVEL_SITE_DIR=$tmp/site SONAVEL_SITE_URL=$site SONAVEL_SHOTS=$shots \
-    SONAVEL_DEMO_HOME=$demo_home SONAVEL_PROCS=$tmp/browser.procs SONAVEL_MARK=$mark \
-    SONAVEL_CHROMIUM=$chromium \
-    timeout -k 10 200 node "$here/panel.mjs" </dev/null >"$tmp/node.out" 2>"$tmp/node.err" &
-node_pid=$!
-wait "$node_pid"
-status=$?
-node_pid=
-while IFS= read -r line; do
-    case $line in
-    "ok "*) pass ;;
-    "not ok "*) fail "${line#not ok }" ;;
-    *) printf '    %s\n' "$line" ;;
-    esac
-done <"$tmp/node.out"
-check "the browser script ran to its end (exit $status)" test "$status" -eq 0
-if [[ $status -ne 0 ]]; then
-    sed 's/^/    /' "$tmp/node.err" | tail -n 20
-fi
-check "the browser script recorded its processes" test -s "$tmp/browser.procs"
-if [[ -s $tmp/browser.procs ]]; then
-    wait_gone "$tmp/browser.procs"
-    left=$(still_running "$tmp/browser.procs")
-    check "no process of the browser is left: $left" test -z "$left"
-fi
+run_browser_script panel.mjs browser "" 200 \
+    SONAVEL_PANEL="$panel" SONAVEL_SITE_DIR="$tmp/site" SONAVEL_SITE_URL="$site"
 
 # ---------------------------------------------------------------- senders over plain HTTP
 

@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import { chromium } from 'playwright-core';
 
 export const env = (name) => {
   const value = process.env[name];
@@ -96,6 +97,25 @@ export function recordBrowserProcesses() {
     .filter((pid) => procs.has(pid))
     .map((pid) => `${pid} ${procs.get(pid).start} ${procs.get(pid).comm}\n`);
   fs.writeFileSync(env('SONAVEL_PROCS'), lines.join(''));
+}
+
+// Starts Chromium (with ARGS added to its usual ones), runs SESSION with it and closes it,
+// recording the browser's processes at the start and again at the end. Exits 1 when the
+// session broke off (each check has printed its own "ok" or "not ok" line), else 0.
+export async function runBrowserSession(session, args = []) {
+  const browser = await chromium.launch({ ...launchOptions, args: [...launchOptions.args, ...args] });
+  let crashed = false;
+  try {
+    recordBrowserProcesses();
+    await session(browser);
+    recordBrowserProcesses();
+  } catch (e) {
+    crashed = true;
+    console.log(`not ok the browser session: ${String(e?.message ?? e).split('\n')[0]}`);
+  } finally {
+    await browser.close();
+  }
+  process.exit(crashed ? 1 : 0);
 }
 
 // ---------------------------------------------------------------- checks

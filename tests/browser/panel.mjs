@@ -5,19 +5,15 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
 import {
-  check, env, follow, launchOptions, recordBrowserProcesses, row, shots, sinkNamed, sinkOfStream, view,
+  check, env, follow, row, runBrowserSession, shots, sinkNamed, sinkOfStream, view,
 } from './common.mjs';
 import { checkDevices } from './devices.mjs';
 
 const siteDir = env('SONAVEL_SITE_DIR'); // served on another site
 const siteUrl = env('SONAVEL_SITE_URL');
 
-let crashed = false;
-const browser = await chromium.launch(launchOptions);
-try {
-  recordBrowserProcesses();
+await runBrowserSession(async (browser) => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, colorScheme: 'light' });
   context.setDefaultTimeout(15000);
   context.setDefaultNavigationTimeout(30000);
@@ -145,12 +141,4 @@ try {
   }
 
   await checkDevices(browser);
-
-  recordBrowserProcesses();
-} catch (e) {
-  crashed = true;
-  console.log(`not ok the browser session: ${String(e?.message ?? e).split('\n')[0]}`);
-} finally {
-  await browser.close();
-}
-process.exit(crashed ? 1 : 0);
+});

@@ -8,15 +8,13 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
 import {
   check,
   env,
   follow,
-  launchOptions,
   paSet,
-  recordBrowserProcesses,
   row,
+  runBrowserSession,
   shots,
   sinkNamed,
   view,
@@ -29,13 +27,7 @@ const elsewhere = JSON.parse(env('SONAVEL_ELSEWHERE')); // [{ dir, url, what }]
 const SINK = 'Demo Speakers';
 const sinkPercent = () => Object.values(sinkNamed(SINK).volume).map((c) => c.value_percent);
 
-const browser = await chromium.launch({
-  ...launchOptions,
-  args: [...launchOptions.args, `--host-resolver-rules=${rules}`],
-});
-let crashed = false;
-try {
-  recordBrowserProcesses();
+await runBrowserSession(async (browser) => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   context.setDefaultTimeout(15000);
   context.setDefaultNavigationTimeout(30000);
@@ -195,12 +187,4 @@ try {
     await follow(page, mute);
     assert.equal(await mute.getAttribute('title'), title);
   });
-
-  recordBrowserProcesses();
-} catch (e) {
-  crashed = true;
-  console.log(`not ok the browser session: ${String(e?.message ?? e).split('\n')[0]}`);
-} finally {
-  await browser.close();
-}
-process.exit(crashed ? 1 : 0);
+}, [`--host-resolver-rules=${rules}`]);
