@@ -4,25 +4,13 @@
 #include "standin/listings.h"
 #include "standin/server_session.h"
 #include "standin/standin_command.h"
+#include "text/descriptor_write.h"
 
-#include <cerrno>
 #include <csignal>
 #include <string>
-#include <unistd.h>
 
 namespace sonavel::standin {
 namespace {
-
-// Writes all bytes, retrying short writes and interruptions; gives up on any other failure.
-void writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<size_t>(n);
-    }
-}
 
 void sayError(const std::string& message) {
     std::string line = "pacmd: " + message + "\n";

@@ -1,27 +1,13 @@
 #include "text/page_writer.h"
 
+#include "text/descriptor_write.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace sonavel {
-namespace {
-
-// Writes raw bytes to a descriptor until all are out or the descriptor fails.
-void writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t done = ::write(fd, data, size);
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        data += done;
-        size -= static_cast<size_t>(done);
-    }
-}
-
-} // namespace
 
 void preparePageOutput() {
     // A browser that goes away closes our standard output; writes then fail with EPIPE
@@ -42,14 +28,14 @@ void preparePageOutput() {
 
 void PageWriter::write(std::string_view text, bool lineEnd) {
     if (!lineEnd) {
-        writeAll(STDOUT_FILENO, text.data(), text.size());
+        writeAll(STDOUT_FILENO, text);
         return;
     }
     std::string line;
     line.reserve(text.size() + 1);
     line += text;
     line += '\n';
-    writeAll(STDOUT_FILENO, line.data(), line.size());
+    writeAll(STDOUT_FILENO, line);
 }
 
 } // namespace sonavel
